@@ -1,0 +1,99 @@
+// The input deck: the console dialogue that names and opens it, and the
+// checked reads of its numbers.
+//
+// A deck is a text file of numbers separated by any whitespace. A real is an
+// optional sign, decimal digits with an optional point (at least one digit),
+// and an optional exponent: e or E, an optional sign and digits. It is taken
+// by longest match and converted to the nearest double; the first character
+// that does not fit stays unread. An integer is an optional sign and digits.
+// The deck is read as a stream, only as far as the numbers a program needs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace twobody {
+
+// What each value of a program's deck means, in deck order, for the reports
+// of a bad deck ("value 6 of 10, velocity z").
+struct DeckLayout {
+    const char* const* meanings;
+    int count;
+};
+
+enum class DeckOpen {
+    opened,
+    no_name,        // standard input ended before any character of a name
+    name_has_nul,   // the name holds a NUL byte, which no file name can
+    open_failed,    // the file could not be opened or is not readable
+};
+
+enum class DeckFault {
+    none,
+    ended,          // the deck ended before the value
+    not_a_number,   // something that cannot begin a number stands there
+    out_of_range,   // a real beyond the doubles, or an integer beyond 16 bits
+    unreadable,     // the system failed to read the deck
+};
+
+inline constexpr std::size_t deck_buffer_size = 4096;
+
+// An open deck and the progress of its reads. The first failed read is kept
+// (fault, the value's place in the layout, where it stood and what was found
+// there); every read after it does nothing.
+struct Deck {
+    DeckLayout layout{nullptr, 0};
+    std::string name;
+    int descriptor = -1;
+    int system_error = 0;     // errno of a failed open or read
+
+    char buffer[deck_buffer_size];
+    std::size_t begin = 0;    // next unread byte
+    std::size_t end = 0;      // end of the bytes in the buffer
+    bool at_end = false;      // the file has no more bytes
+    long line = 1;            // line and column of the next unread byte
+    long column = 1;
+
+    int values_read = 0;
+    std::string token;        // text of the number being read
+
+    DeckFault fault = DeckFault::none;
+    int fault_value = 0;      // 1-based place of the failed value
+    long fault_line = 0;
+    long fault_column = 0;
+    std::string found;        // the text found where the value was due
+};
+
+// The console dialogue: writes the prompt "Enter input file name: " and a
+// line end, reads one line of standard input as the deck's name (all of it,
+// blanks included, without its LF or CR LF line end), opens the file of that
+// name for reading and writes "filename = NAME" and a line end, whether the
+// open succeeded or not. A directory counts as a file that cannot be read.
+// On open_failed, deck.system_error holds the reason.
+DeckOpen open_input_deck(Deck& deck);
+
+// Reads one real into value. On failure value is left as it was and the
+// fault is kept in the deck.
+void read_real(Deck& deck, double& value);
+
+// Three reads of a real, into first, second and third in turn.
+void read_three_reals(Deck& deck, double& first, double& second, double& third);
+
+// Reads one integer, which must lie in -32768..32767, into value.
+void read_integer(Deck& deck, std::int16_t& value);
+
+// Whether a read of the deck has failed.
+bool deck_failed(const Deck& deck);
+
+// Reports why open_input_deck did not open the deck and returns
+// failure_status. An open that failed is reported through perror with the
+// text "Open error \n", followed by the system's reason.
+int report_deck_open(const char* program, const Deck& deck, DeckOpen result);
+
+// Reports the first failed read in one line: the program, the deck, the
+// line and column, the value by its place and meaning, and what was found.
+// Returns failure_status.
+int report_deck_fault(const char* program, const Deck& deck);
+
+}  // namespace twobody

@@ -1,0 +1,34 @@
+// The real field: the one printed form of every real in the suite.
+#pragma once
+
+#include <string>
+
+namespace twobody {
+
+// Width of the real field; a longer text widens it and nothing is cut.
+inline constexpr int real_field_width = 25;
+// Digits after the decimal point.
+inline constexpr int real_field_places = 16;
+
+// The text of value's real field: fixed point with 16 places after the
+// point, showing the value rounded to the nearest decimal of 16 significant
+// digits, every later place printed as 0. Below 0.1 in magnitude, where fewer
+// than 16 significant digits are shown, that decimal is rounded once more,
+// half up, at the last place. A "-" is put in front of values below zero
+// (never in front of a zero of either sign), and blanks fill the field to 25
+// characters on the left. Non-finite values give "inf", "-inf" or "nan" in
+// the field; the programs never print them as results.
+std::string format_real(double value);
+
+// Writes three real fields separated by one blank each, then a line end, to
+// standard output.
+void print_three_reals(double first, double second, double third);
+
+// Writes one real field and a line end to standard output.
+void print_real(double value);
+
+// Writes label, the real field of value and then suffix (which carries the
+// line end) to standard output, as in "Input mu: " ... "\n".
+void print_labelled_real(const char* label, double value, const char* suffix);
+
+}  // namespace twobody

@@ -1,0 +1,26 @@
+// Everything the programs write on standard error goes through here, so that
+// standard output is flushed first and the two streams stay in program order
+// even when both are redirected into one file.
+#pragma once
+
+#include <string>
+
+namespace twobody {
+
+// The exit status of every run that ends on an error; a normal end is 0.
+inline constexpr int failure_status = 1;
+
+// Writes "program: message" and a line end on standard error, after
+// flushing standard output. Returns failure_status, for the caller to return.
+int report_error(const char* program, const std::string& message);
+
+// Writes "function: fault" and a line end on standard error, after flushing
+// standard output: the line of a math function handed an argument outside
+// its domain, such as "acos: DOMAIN error".
+void report_math_fault(const char* function, const char* fault);
+
+// Flushes standard output at the normal end of a run. Returns 0, or reports
+// that the results could not be written and returns failure_status.
+int finish_output(const char* program);
+
+}  // namespace twobody

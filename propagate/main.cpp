@@ -1,0 +1,85 @@
+// propagate: reads a position/velocity state, mu and a starting estimate of
+// the universal anomaly from a deck, and prints the state after 1, 2, 3 and
+// 4 fixed steps of time, each propagated from the deck's state.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "common/arithmetic_faults.h"
+#include "common/deck.h"
+#include "common/real_field.h"
+#include "common/report.h"
+#include "propagate/propagate_universal.h"
+
+namespace {
+
+constexpr const char* program = "propagate";
+constexpr double time_step = 1576.780105;
+constexpr int step_count = 4;
+
+constexpr const char* deck_meanings[] = {
+    "position x", "position y", "position z", "velocity x", "velocity y",
+    "velocity z", "time of flight", "mu", "psi", "flag"};
+
+bool finite_state(const twobody::StateVector& s) {
+    return std::isfinite(s.rx) && std::isfinite(s.ry) && std::isfinite(s.rz) &&
+           std::isfinite(s.vx) && std::isfinite(s.vy) && std::isfinite(s.vz);
+}
+
+}  // namespace
+
+int main() {
+    using namespace twobody;
+
+    static Deck deck;
+    deck.layout = DeckLayout{deck_meanings, 10};
+    const DeckOpen opened = open_input_deck(deck);
+    if (opened != DeckOpen::opened) {
+        return report_deck_open(program, deck, opened);
+    }
+
+    // The deck: position, velocity, time of flight, mu, psi and the flag.
+    PropagationInput input{};
+    std::int16_t flag = 0;
+    StateVector& state = input.state;
+    read_three_reals(deck, state.rx, state.ry, state.rz);
+    read_three_reals(deck, state.vx, state.vy, state.vz);
+    read_real(deck, input.t);
+    read_real(deck, input.mu);
+    read_real(deck, input.psi);
+    read_integer(deck, flag);
+    if (deck_failed(deck)) {
+        return report_deck_fault(program, deck);
+    }
+
+    // Echo.
+    print_three_reals(state.rx, state.ry, state.rz);
+    print_three_reals(state.vx, state.vy, state.vz);
+    print_real(input.t);
+    print_real(input.mu);
+    print_real(input.psi);
+    std::printf("%d\n", flag);
+
+    // Every step starts from the deck's state; only psi carries over.
+    for (int k = 1; k <= step_count; ++k) {
+        input.t = static_cast<double>(k) * time_step;
+        StateVector result{};
+        clear_arithmetic_faults();
+        const bool solved = propagate_universal(input, result);
+        const int faults = raised_arithmetic_faults();
+        char when[64];
+        std::snprintf(when, sizeof when, "the state at t = %.10g", input.t);
+        if (faults != 0 || (solved && !finite_state(result))) {
+            return report_arithmetic_fault(program, when, faults);
+        }
+        if (!solved) {
+            return report_error(program, std::string("cannot compute ") + when +
+                                             ": the time equation could not be solved");
+        }
+        std::fputs("Output pos/vel: \n", stdout);
+        print_three_reals(result.rx, result.ry, result.rz);
+        print_three_reals(result.vx, result.vy, result.vz);
+    }
+    return finish_output(program);
+}

@@ -1,0 +1,356 @@
+#include "propagate/propagate_universal.h"
+
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+
+namespace twobody {
+
+namespace {
+
+// Stands for the unbounded side of the starting bracket and for the time
+// error there, which is not yet known.
+constexpr double unbounded = 1e300;
+
+// The bracketed Newton iteration stops after its eleventh evaluation.
+constexpr int newton_pass_limit = 10;
+// An eleventh evaluation that leaves a time error within this fraction of
+// the time of flight counts as a solution.
+constexpr double settled_time_error = 1e-12;
+// The continuation gives up after this many evaluations in all.
+constexpr int evaluation_limit = 200;
+// The continuation stops once the Newton correction is below this many
+// units of the rounding of psi.
+constexpr double settled_correction = 4.0 * DBL_EPSILON;
+// It bisects geometrically while the bounds differ by more than this factor,
+// and takes the lower bound as this fraction of the upper one while no trial
+// has fallen short of the root.
+constexpr double geometric_bisection_ratio = 16.0;
+constexpr double empty_side_fraction = 0x1p-60;
+
+constexpr int arithmetic_fault_flags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+// Divisors of the two eight-term series, innermost first.
+constexpr double q_divisors[] = {342.0, 272.0, 210.0, 156.0, 110.0, 72.0, 42.0};
+constexpr double s4_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0, 56.0, 30.0};
+
+// What the constants of one call are.
+struct Problem {
+    double r0;
+    double sigma0;
+    double alpha;
+    double mu;
+    double t;
+};
+
+// One evaluation of the universal time equation at psi.
+struct Evaluation {
+    double psi;
+    double c1;
+    double c2;
+    double g;
+    double dt;      // time of flight at psi less the one wanted
+    double r;       // distance at psi, the derivative of the time of flight
+    bool finite;    // false when the evaluation overflowed
+};
+
+struct Bracket {
+    double psi_low;
+    double psi_high;
+    double dt_low;
+    double dt_high;
+};
+
+bool strictly_inside(const Bracket& b, double psi) {
+    return b.psi_low < psi && psi < b.psi_high;
+}
+
+void narrow(Bracket& b, const Evaluation& ev) {
+    if (ev.dt < 0.0) {
+        b.psi_low = ev.psi;
+        b.dt_low = ev.dt;
+    } else {
+        b.psi_high = ev.psi;
+        b.dt_high = ev.dt;
+    }
+}
+
+// Evaluates the time equation at psi, with the series of z = alpha psi^2
+// summed after quartering z into [-1, 1] and then doubled back.
+void evaluate(const Problem& p, double psi, Evaluation& ev) {
+    ev.psi = psi;
+    ev.finite = false;
+
+    // Quartering.
+    double z = (p.alpha * psi) * psi;
+    if (!(std::fabs(z) <= DBL_MAX)) {
+        return;
+    }
+    const double z_full = z;
+    int n = 0;
+    while (std::fabs(z) > 1.0) {
+        n += 1;
+        z = 0.25 * z;
+    }
+
+    // Series, each summed from the inside out.
+    double u = 1.0;
+    for (const double d : q_divisors) {
+        u = 1.0 + (u * z) / d;
+    }
+    const double q = u / 40.0;
+    u = 1.0;
+    for (const double d : s4_divisors) {
+        u = 1.0 + (u * z) / d;
+    }
+    const double s4 = u / 24.0;
+    double s3 = (z * q + 0.5) / 3.0;
+    double s2 = z * s4 + 0.5;
+    double s1 = z * s3 + 1.0;
+    double s0 = z * s2 + 1.0;
+
+    // Doubling back to the full argument; s4 and q of the full argument are
+    // not needed by anything that follows.
+    if (n > 0) {
+        for (int k = 0; k < n; ++k) {
+            s1 = s0 * s1;
+            s0 = 2.0 * s0 * s0 - 1.0;
+        }
+        s2 = (s0 - 1.0) / z_full;
+        s3 = (s1 - 1.0) / z_full;
+    }
+
+    // Universal functions, time error and distance.
+    const double c1 = s1 * psi;
+    const double c2 = s2 * psi * psi;
+    const double c3 = s3 * psi * psi * psi;
+    const double g = p.r0 * c1 + p.sigma0 * c2;
+    const double dt = (p.mu * c3 + g) - p.t;
+    const double r = std::fabs(p.r0 * s0 + p.sigma0 * c1 + p.mu * c2);
+
+    ev.c1 = c1;
+    ev.c2 = c2;
+    ev.g = g;
+    ev.dt = dt;
+    ev.r = r;
+    ev.finite = std::isfinite(c1) && std::isfinite(c2) && std::isfinite(g) && std::isfinite(dt) &&
+                std::isfinite(r);
+}
+
+// The next trial of the bracketed Newton iteration after an evaluation at
+// psi: the first candidate strictly inside the bracket of Newton's step, an
+// extrapolation from the bound with the smaller time error, a doubling of
+// the bound on the side of zero, linear interpolation and bisection. False
+// when not even the bisection point lies inside; psi is then that point.
+bool next_newton_trial(const Bracket& b, const Evaluation& ev, double t, double& psi) {
+    psi = ev.psi - ev.dt / ev.r;
+    if (strictly_inside(b, psi)) {
+        return true;
+    }
+    if (std::fabs(b.dt_low) < std::fabs(b.dt_high)) {
+        psi = b.psi_low * (1.0 - 4.0 * b.dt_low / t);
+    } else if (std::fabs(b.dt_high) < std::fabs(b.dt_low)) {
+        psi = b.psi_high * (1.0 - 4.0 * b.dt_high / t);
+    }
+    if (strictly_inside(b, psi)) {
+        return true;
+    }
+    psi = t > 0.0 ? 2.0 * b.psi_low : 2.0 * b.psi_high;
+    if (strictly_inside(b, psi)) {
+        return true;
+    }
+    psi = b.psi_low + (b.psi_high - b.psi_low) * (-b.dt_low / (b.dt_high - b.dt_low));
+    if (strictly_inside(b, psi)) {
+        return true;
+    }
+    psi = b.psi_low + (b.psi_high - b.psi_low) * 0.5;
+    return strictly_inside(b, psi);
+}
+
+// A point splitting the bracket for the continuation: an expansion away
+// from zero while the far side is still unbounded, a geometric mean while
+// the bounds differ by orders of magnitude, else the midpoint.
+double split_point(const Bracket& b, double t) {
+    if (t > 0.0) {
+        if (b.psi_high == unbounded) {
+            return 2.0 * b.psi_low;
+        }
+        const double low = b.psi_low > 0.0 ? b.psi_low : b.psi_high * empty_side_fraction;
+        if (b.psi_high > geometric_bisection_ratio * low) {
+            return std::sqrt(low) * std::sqrt(b.psi_high);
+        }
+    } else {
+        if (b.psi_low == -unbounded) {
+            return 2.0 * b.psi_high;
+        }
+        const double high = b.psi_high < 0.0 ? b.psi_high : b.psi_low * empty_side_fraction;
+        if (b.psi_low < geometric_bisection_ratio * high) {
+            return -(std::sqrt(-high) * std::sqrt(-b.psi_low));
+        }
+    }
+    return b.psi_low + (b.psi_high - b.psi_low) * 0.5;
+}
+
+// Safeguarded Newton iteration for a time equation that the bracketed
+// iteration left unsolved: a Newton step is taken when it stays inside the
+// bracket and shrinks at least half as fast as the one before last;
+// otherwise the bracket is split. A trial that overflows lies beyond the
+// root and narrows the bracket from that side. best holds the evaluation
+// with the smallest time error on return; true when it solves the equation.
+bool continue_solving(const Problem& p, Bracket& b, Evaluation current, int evaluations,
+                      Evaluation& best) {
+    const bool far_side_unbounded = p.t > 0.0 ? b.psi_high == unbounded : b.psi_low == -unbounded;
+    double step = far_side_unbounded ? INFINITY : b.psi_high - b.psi_low;
+    double step_before = step;
+    while (evaluations < evaluation_limit) {
+        const bool unbounded_side =
+            p.t > 0.0 ? b.psi_high == unbounded : b.psi_low == -unbounded;
+        double psi = split_point(b, p.t);
+        bool newton = false;
+        if (current.finite && current.r > 0.0) {
+            const double newton_psi = current.psi - current.dt / current.r;
+            const double newton_step = std::fabs(newton_psi - current.psi);
+            if (strictly_inside(b, newton_psi) && (unbounded_side || newton_step <= 0.5 * step_before)) {
+                psi = newton_psi;
+                newton = true;
+                step_before = step;
+                step = newton_step;
+            }
+        }
+        if (!newton) {
+            step_before = step;
+            step = unbounded_side ? INFINITY : 0.5 * (b.psi_high - b.psi_low);
+        }
+        if (!strictly_inside(b, psi)) {
+            return best.finite;  // no double is left inside the bracket
+        }
+
+        evaluate(p, psi, current);
+        evaluations += 1;
+        if (!current.finite) {
+            if (p.t > 0.0) {
+                b.psi_high = psi;
+                b.dt_high = unbounded;
+            } else {
+                b.psi_low = psi;
+                b.dt_low = -unbounded;
+            }
+            continue;
+        }
+        if (!best.finite || std::fabs(current.dt) < std::fabs(best.dt)) {
+            best = current;
+        }
+        if (current.dt == 0.0) {
+            return true;
+        }
+        narrow(b, current);
+        if (current.r > 0.0 && std::fabs(current.dt / current.r) <= settled_correction * std::fabs(current.psi)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool propagate_universal(PropagationInput& input, StateVector& output) {
+    const StateVector& s = input.state;
+    const double t = input.t;
+    const double mu = input.mu;
+
+    // Set-up.
+    const double r0 = std::sqrt(s.rx * s.rx + s.ry * s.ry + s.rz * s.rz);
+    const double sigma0 = s.rx * s.vx + s.ry * s.vy + s.rz * s.vz;
+    const double alpha = ((s.vx * s.vx - (2.0 * mu) / r0) + s.vy * s.vy) + s.vz * s.vz;
+    if (!(r0 > 0.0) || !std::isfinite(r0) || !std::isfinite(sigma0) || !std::isfinite(alpha)) {
+        return false;  // the arithmetic has raised its fault flags
+    }
+    const Problem problem{r0, sigma0, alpha, mu, t};
+
+    // Trials that overflow only narrow the bracket: the flags that the
+    // solve raises are put back as they were before it.
+    std::fexcept_t flags_before_solve;
+    std::fegetexceptflag(&flags_before_solve, arithmetic_fault_flags);
+
+    // Bracket and starting estimate.
+    Bracket b{0.0, 0.0, 0.0, 0.0};
+    if (t > 0.0) {
+        b = Bracket{0.0, unbounded, -t, unbounded};
+    } else if (t < 0.0) {
+        b = Bracket{-unbounded, 0.0, -unbounded, -t};
+    }
+    double psi = t;
+    const double psi_from_distance = t / r0;
+    if (t == 0.0) {
+        psi = 0.0;
+    } else if (strictly_inside(b, input.psi)) {
+        psi = input.psi;
+    } else if (strictly_inside(b, psi_from_distance)) {
+        psi = psi_from_distance;
+    }
+
+    // Bracketed Newton iteration.
+    Evaluation last{};
+    bool solved = false;
+    int pass = 0;
+    for (;;) {
+        pass += 1;
+        evaluate(problem, psi, last);
+        if (!last.finite) {
+            break;
+        }
+        if (last.dt == 0.0) {
+            solved = true;
+            break;
+        }
+        narrow(b, last);
+        if (!next_newton_trial(b, last, t, psi)) {
+            solved = true;  // the bounds are neighbouring doubles
+            break;
+        }
+        if (pass > newton_pass_limit) {
+            solved = std::fabs(last.dt) <= settled_time_error * std::fabs(t);
+            break;
+        }
+    }
+
+    // Continuation where the iteration left the equation unsolved.
+    Evaluation final_evaluation = last;
+    if (!solved) {
+        if (!last.finite) {
+            if (t > 0.0) {
+                b.psi_high = last.psi;
+                b.dt_high = unbounded;
+            } else {
+                b.psi_low = last.psi;
+                b.dt_low = -unbounded;
+            }
+        }
+        solved = continue_solving(problem, b, last, pass, final_evaluation);
+        psi = final_evaluation.psi;
+    }
+    std::fesetexceptflag(&flags_before_solve, arithmetic_fault_flags);
+    if (!solved) {
+        return false;
+    }
+
+    // The new state from the f and g functions.
+    const double c1 = final_evaluation.c1;
+    const double c2 = final_evaluation.c2;
+    const double r = final_evaluation.r;
+    const double f_minus_1 = -mu * c2 / r0;
+    const double f_dot = -mu * c1 / (r0 * r);
+    const double g_dot_minus_1 = -mu * c2 / r;
+    const double g = final_evaluation.g;
+
+    output.rx = (s.vx * g + s.rx * f_minus_1) + s.rx;
+    output.ry = (s.vy * g + s.ry * f_minus_1) + s.ry;
+    output.rz = (s.vz * g + s.rz * f_minus_1) + s.rz;
+    output.vx = (s.vx * g_dot_minus_1 + s.rx * f_dot) + s.vx;
+    output.vy = (s.vy * g_dot_minus_1 + s.ry * f_dot) + s.vy;
+    output.vz = (s.vz * g_dot_minus_1 + s.rz * f_dot) + s.vz;
+    input.psi = psi;
+    return true;
+}
+
+}  // namespace twobody
