@@ -1,0 +1,131 @@
+"""Two-body propagation with the universal anomaly chi.
+
+Conventions: alpha = 2/r0 - v0^2/mu (1/a, zero for a parabola),
+z = alpha*chi^2, sigma0 = (r0 . v0)/sqrt(mu).  The universal Kepler equation
+
+    sqrt(mu)*t = sigma0*chi^2*C(z) + (1 - alpha*r0)*chi^3*S(z) + r0*chi
+
+is solved for chi by Newton's method safeguarded by a bisection bracket,
+to the full working precision (mp.dps).  Everything runs at the precision
+in force when the functions are called.
+"""
+
+from mpmath import mp
+
+from vec import vec, dot, norm, lincomb
+
+
+def stumpff(z):
+    """Return (C(z), S(z)), the Stumpff functions c2 and c3.
+
+    Power series for |z| < 1, closed forms (half-angle form for C, so no
+    cancellation) otherwise.  Evaluated with 15 guard digits.
+    """
+    with mp.extradps(15):
+        z = mp.mpf(z)
+        if abs(z) < 1:
+            eps = mp.eps
+            c = s = mp.mpf(0)
+            tc = mp.mpf(1) / 2          # (-z)^k/(2k+2)!
+            ts = mp.mpf(1) / 6          # (-z)^k/(2k+3)!
+            k = 0
+            while True:
+                c += tc
+                s += ts
+                if abs(tc) < eps * abs(c) and abs(ts) < eps * abs(s):
+                    break
+                k += 1
+                tc = -tc * z / ((2 * k + 1) * (2 * k + 2))
+                ts = -ts * z / ((2 * k + 2) * (2 * k + 3))
+        elif z > 0:
+            q = mp.sqrt(z)
+            c = 2 * mp.sin(q / 2) ** 2 / z
+            s = (q - mp.sin(q)) / (q * z)
+        else:
+            q = mp.sqrt(-z)
+            c = 2 * mp.sinh(q / 2) ** 2 / (-z)
+            s = (mp.sinh(q) - q) / (q * (-z))
+    return +c, +s
+
+
+def _kepler_u(chi, r0, sigma0, alpha):
+    """Return (F(chi), dF/dchi = r(chi)) of the universal Kepler equation."""
+    chi2 = chi * chi
+    z = alpha * chi2
+    c, s = stumpff(z)
+    f = sigma0 * chi2 * c + (1 - alpha * r0) * chi2 * chi * s + r0 * chi
+    r = chi2 * c + sigma0 * chi * (1 - z * s) + r0 * (1 - z * c)
+    return f, r
+
+
+def solve_chi(target, r0, sigma0, alpha):
+    """Solve F(chi) = target (= sqrt(mu)*t) for chi.
+
+    F is strictly increasing (F' = r > 0) with F(0) = 0, so a bracket is
+    found by doubling away from 0, then Newton steps that leave the bracket
+    are replaced by bisection.
+    """
+    if target == 0:
+        return mp.mpf(0)
+    sgn = 1 if target > 0 else -1
+    step = abs(target) / r0
+    inner = mp.mpf(0)
+    outer = sgn * step
+    while sgn * (_kepler_u(outer, r0, sigma0, alpha)[0] - target) < 0:
+        inner = outer
+        outer *= 2
+    lo, hi = (inner, outer) if sgn > 0 else (outer, inner)
+    tol = mp.mpf(10) ** (-(mp.dps - 3))
+    x = (lo + hi) / 2
+    for _ in range(2000):
+        fx, rx = _kepler_u(x, r0, sigma0, alpha)
+        fx -= target
+        if fx == 0:
+            break
+        if fx > 0:
+            hi = x
+        else:
+            lo = x
+        xn = x - fx / rx
+        if not (lo < xn < hi):
+            xn = (lo + hi) / 2
+        done = abs(xn - x) <= tol * abs(xn) or hi - lo <= tol * abs(x)
+        x = xn
+        if done:
+            break
+    else:
+        raise RuntimeError("universal Kepler equation did not converge")
+    # one final polishing Newton step
+    fx, rx = _kepler_u(x, r0, sigma0, alpha)
+    x -= (fx - target) / rx
+    return x
+
+
+def propagate(r0v, v0v, mu, t):
+    """Propagate the state (r0v, v0v) by time t under gravity parameter mu.
+
+    Inputs may be doubles (taken exactly) or mpf.  Returns (r, v, info) with
+    info holding chi, alpha and the Lagrange coefficients f, g, fdot, gdot.
+    """
+    r0v, v0v = vec(r0v), vec(v0v)
+    mu, t = mp.mpf(mu), mp.mpf(t)
+    smu = mp.sqrt(mu)
+    r0 = norm(r0v)
+    v02 = dot(v0v, v0v)
+    alpha = 2 / r0 - v02 / mu
+    sigma0 = dot(r0v, v0v) / smu
+    chi = solve_chi(smu * t, r0, sigma0, alpha)
+    chi2 = chi * chi
+    z = alpha * chi2
+    c, s = stumpff(z)
+    f = 1 - chi2 * c / r0
+    # g = t - chi^3 S / sqrt(mu), rewritten without the cancellation against t
+    g = (sigma0 * chi2 * c + r0 * chi * (1 - z * s)) / smu
+    rv = lincomb(f, r0v, g, v0v)
+    r = norm(rv)
+    fdot = smu * chi * (z * s - 1) / (r * r0)
+    gdot = 1 - chi2 * c / r
+    vv = lincomb(fdot, r0v, gdot, v0v)
+    info = {"chi": chi, "alpha": alpha, "f": f, "g": g,
+            "fdot": fdot, "gdot": gdot}
+    return rv, vv, info
