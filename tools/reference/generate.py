@@ -399,10 +399,10 @@ def kepler_row(m_deg, e):
 
 def table_kepler(out):
     rng = random.Random(20240605)
-    special = [0.0, 180.0, -180.0, 1e-3, -1e-3, 1e-8, 359.9999, -359.9999, 90.0, -270.0]
+    fixed = [0.0, 180.0, -180.0, 1e-3, -1e-3, 1e-8, 359.9999, -359.9999, 90.0, -270.0]
     rows = []
     for e in KEPLER_E:
-        for m in special[:6] if e > 0 else special[:3]:
+        for m in fixed[:6] if e > 0 else fixed[:3]:
             rows.append(kepler_row(m, e))
         for _ in range(20):
             rows.append(kepler_row(rng.uniform(-359.999, 359.999), e))
@@ -414,7 +414,7 @@ def table_kepler(out):
             e = rng.uniform(0.0, 1.0)
         m = rng.uniform(-359.999, 359.999) if k % 5 else log_uniform(rng, 1e-6, 10.0)
         rows.append(kepler_row(m, e))
-    for m in special[6:]:
+    for m in fixed[6:]:
         rows.append(kepler_row(m, 0.7))
     tables.write_table(os.path.join(out, "kepler.tsv"), ["M_deg", "e", "E_deg"], rows)
     return {"kepler": len(rows)}
@@ -453,11 +453,11 @@ def anomaly_row(x_deg, e, direction):
 
 def table_anomaly(out):
     rng = random.Random(20240606)
-    special = [0.0, 90.0, 180.0, 270.0, 360.0, 1e-6, 359.999999, 179.9999, 180.0001]
+    fixed = [0.0, 90.0, 180.0, 270.0, 360.0, 1e-6, 359.999999, 179.9999, 180.0001]
     rows = []
     for n, e in enumerate(ANOMALY_E):
         for k in range(10):
-            x = special[(n + k) % len(special)] if k < 2 else rng.uniform(0.0, 360.0)
+            x = fixed[(n + k) % len(fixed)] if k < 2 else rng.uniform(0.0, 360.0)
             rows.append(anomaly_row(x, e, (n + k) % 2))
     for k in range(50):
         e = rng.uniform(0.0, 1.0) if k % 2 else 1.0 - log_uniform(rng, 1e-6, 0.5)
