@@ -1,0 +1,234 @@
+#include "propagate/propagate_universal.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <random>
+
+namespace twobody {
+namespace {
+
+constexpr double earth_mu = 398600.4418;
+constexpr StateVector leo{7000.0, 100.0, -50.0, 0.5, 7.5, 1.0};
+constexpr StateVector fast_hyperbola{7000.0, 0.0, 0.0, 0.0, 12.0, 0.0};
+
+double norm(double x, double y, double z) {
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+double energy(const StateVector& s, double mu) {
+    const double v = norm(s.vx, s.vy, s.vz);
+    return 0.5 * v * v - mu / norm(s.rx, s.ry, s.rz);
+}
+
+// Largest difference between two states, relative to the size of the
+// first one's position and velocity.
+double state_difference(const StateVector& a, const StateVector& b) {
+    const double r = norm(a.rx, a.ry, a.rz);
+    const double v = norm(a.vx, a.vy, a.vz);
+    return std::fmax(norm(a.rx - b.rx, a.ry - b.ry, a.rz - b.rz) / r,
+                     norm(a.vx - b.vx, a.vy - b.vy, a.vz - b.vz) / v);
+}
+
+// Energy and angular momentum must be those of the starting state.
+void expect_conserved(const StateVector& start, const StateVector& end, double mu, double tolerance) {
+    const double e0 = energy(start, mu);
+    const double e1 = energy(end, mu);
+    const double scale = mu / norm(start.rx, start.ry, start.rz);
+    EXPECT_NEAR(e1, e0, tolerance * std::fmax(std::fabs(e0), scale));
+    const double h0[] = {start.ry * start.vz - start.rz * start.vy, start.rz * start.vx - start.rx * start.vz,
+                         start.rx * start.vy - start.ry * start.vx};
+    const double h1[] = {end.ry * end.vz - end.rz * end.vy, end.rz * end.vx - end.rx * end.vz,
+                         end.rx * end.vy - end.ry * end.vx};
+    const double h = norm(h0[0], h0[1], h0[2]);
+    EXPECT_LE(norm(h1[0] - h0[0], h1[1] - h0[1], h1[2] - h0[2]), tolerance * h);
+}
+
+struct Propagated {
+    bool solved;
+    double psi;
+    StateVector state;
+};
+
+Propagated propagate(const StateVector& start, double mu, double t, double psi) {
+    PropagationInput input{start, t, mu, psi};
+    Propagated result{false, 0.0, {}};
+    result.solved = propagate_universal(input, result.state);
+    result.psi = input.psi;
+    return result;
+}
+
+TEST(PropagateUniversal, WorkedExampleToItsPrintedDigits) {
+    const Propagated p = propagate(leo, earth_mu, 1576.780105, 0.0);
+    ASSERT_TRUE(p.solved);
+    EXPECT_NEAR(p.psi, 0.2134414115813, 5e-14);
+    EXPECT_NEAR(p.state.rx, 209.98225023204, 5e-12);
+    EXPECT_NEAR(p.state.ry, 7562.1546029262, 5e-11);
+    EXPECT_NEAR(p.state.rz, 1010.9512777254, 5e-11);
+    EXPECT_NEAR(p.state.vx, -6.9294174974776, 5e-14);
+    EXPECT_NEAR(p.state.vy, 0.23179852486824, 5e-15);
+    EXPECT_NEAR(p.state.vz, 0.093800914175428, 5e-16);
+}
+
+TEST(PropagateUniversal, ManyRevolutionsNeedQuarteringAndStillSolve) {
+    const StateVector start{7000.0, 0.0, 0.0, 0.0, 7.546, 0.0};
+    const Propagated p = propagate(start, earth_mu, 60000.0, 0.0);
+    ASSERT_TRUE(p.solved);
+    EXPECT_NEAR(p.psi, 8.571547834361, 5e-13);
+    expect_conserved(start, p.state, earth_mu, 1e-12);
+}
+
+TEST(PropagateUniversal, ZeroTimeGivesTheStateBackAndPsiZero) {
+    const Propagated p = propagate(leo, earth_mu, 0.0, 3.5);
+    ASSERT_TRUE(p.solved);
+    EXPECT_EQ(p.psi, 0.0);
+    EXPECT_EQ(p.state.rx, leo.rx);
+    EXPECT_EQ(p.state.ry, leo.ry);
+    EXPECT_EQ(p.state.rz, leo.rz);
+    EXPECT_EQ(p.state.vx, leo.vx);
+    EXPECT_EQ(p.state.vy, leo.vy);
+    EXPECT_EQ(p.state.vz, leo.vz);
+}
+
+// A starting estimate outside the starting bracket (on the wrong side of
+// zero, at a bound or beyond the far one) is not used: the iteration starts
+// from t/r0, exactly as with psi = 0.
+TEST(PropagateUniversal, StartingEstimateOutsideTheBracketIsNotUsed) {
+    struct Case {
+        double t;
+        double psi;
+    };
+    const Case cases[] = {{1576.780105, -0.2}, {1576.780105, 1e300}, {1576.780105, 2e300},
+                          {-1576.780105, 0.2}, {-1576.780105, -1e300}};
+    for (const Case& c : cases) {
+        const Propagated reference = propagate(leo, earth_mu, c.t, 0.0);
+        const Propagated p = propagate(leo, earth_mu, c.t, c.psi);
+        EXPECT_EQ(p.psi, reference.psi) << "psi " << c.psi;
+        EXPECT_EQ(p.state.rx, reference.state.rx) << "psi " << c.psi;
+        EXPECT_EQ(p.state.vz, reference.state.vz) << "psi " << c.psi;
+    }
+}
+
+TEST(PropagateUniversal, BackwardThenForwardReturnsTheStart) {
+    const Propagated back = propagate(leo, earth_mu, -1576.780105, 0.0);
+    ASSERT_TRUE(back.solved);
+    EXPECT_NEAR(back.psi, -0.2370041660, 5e-10);
+    const Propagated forth = propagate(back.state, earth_mu, 1576.780105, 0.0);
+    ASSERT_TRUE(forth.solved);
+    EXPECT_LT(state_difference(leo, forth.state), 1e-13);
+}
+
+// The state whose period is four steps comes back to itself after the
+// fourth; its time equation ends with the bounds closed around the root.
+TEST(PropagateUniversal, FullPeriodReturnsToTheStart) {
+    const double period = 4.0 * 1576.780105;
+    const double a = std::cbrt(earth_mu * (period / (2.0 * M_PI)) * (period / (2.0 * M_PI)));
+    const double r = 7000.0;
+    const double speed = std::sqrt(earth_mu * (2.0 / r - 1.0 / a));
+    const StateVector start{r, 0.0, 0.0, 0.0, speed * 0.8, speed * 0.6};
+    const Propagated p = propagate(start, earth_mu, period, 0.0);
+    ASSERT_TRUE(p.solved);
+    EXPECT_LT(state_difference(start, p.state), 1e-11);
+}
+
+TEST(PropagateUniversal, ParabolicStateConvergesWithoutQuartering) {
+    const StateVector start{4.0, 0.0, 0.0, 0.0, 1.0, 0.0};  // alpha exactly 0 with mu = 2
+    const Propagated p = propagate(start, 2.0, 25.0, 0.0);
+    ASSERT_TRUE(p.solved);
+    expect_conserved(start, p.state, 2.0, 1e-13);
+    const Propagated back = propagate(p.state, 2.0, -25.0, 0.0);
+    ASSERT_TRUE(back.solved);
+    EXPECT_LT(state_difference(start, back.state), 1e-13);
+}
+
+// Regression: eleven bracketed Newton evaluations from a start far above
+// the root of a hyperbola leave psi far from it, and the state was printed
+// all the same. Whatever the start, the same solution must come out.
+TEST(PropagateUniversal, HyperbolaStartedFarAboveTheRootIsSolved) {
+    const Propagated reference = propagate(fast_hyperbola, earth_mu, 1576.780105, 0.0);
+    ASSERT_TRUE(reference.solved);
+    for (const double psi : {5.0, 200.0, 1e6, 1e200}) {
+        const Propagated p = propagate(fast_hyperbola, earth_mu, 1576.780105, psi);
+        ASSERT_TRUE(p.solved) << "psi " << psi;
+        EXPECT_LT(state_difference(reference.state, p.state), 1e-13) << "psi " << psi;
+        EXPECT_NEAR(p.psi, reference.psi, 1e-13) << "psi " << psi;
+    }
+}
+
+TEST(PropagateUniversal, LongHyperbolicFlightFromTheDefaultStartIsSolved) {
+    const Propagated p = propagate(fast_hyperbola, earth_mu, 20000.0, 0.0);
+    ASSERT_TRUE(p.solved);
+    EXPECT_NEAR(p.psi, 0.4861, 5e-5);
+    expect_conserved(fast_hyperbola, p.state, earth_mu, 1e-12);
+    const Propagated back = propagate(p.state, earth_mu, -20000.0, 0.0);
+    ASSERT_TRUE(back.solved);
+    EXPECT_LT(state_difference(fast_hyperbola, back.state), 1e-12);
+}
+
+// Regression: in canonical units the default start t/r0 of a hyperbola lies
+// hundreds of times above the root. (Far longer flights lose digits to the
+// cancellation in the time equation of the reverse flight, which starts far
+// out on the asymptote; that is conditioning, not the solve.)
+TEST(PropagateUniversal, CanonicalHyperbolaFarFromTheStartIsSolved) {
+    const StateVector start{1.0, 0.0, 0.0, 0.0, 3.0, 0.0};
+    for (const double t : {1e2, 1e3, -1e3}) {
+        const Propagated p = propagate(start, 1.0, t, 0.0);
+        ASSERT_TRUE(p.solved) << "t " << t;
+        expect_conserved(start, p.state, 1.0, 1e-12);
+        const Propagated back = propagate(p.state, 1.0, -t, 0.0);
+        ASSERT_TRUE(back.solved) << "t " << t;
+        EXPECT_LT(state_difference(start, back.state), 1e-9) << "t " << t;
+    }
+}
+
+// Random states of every conic, with flights of up to tens of revolutions
+// in both directions, must conserve energy and angular momentum and come
+// back under the reverse flight.
+TEST(PropagateUniversal, RandomStatesConserveAndReverse) {
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int k = 0; k < 400; ++k) {
+        const double mu = k % 2 == 0 ? 1.0 : earth_mu;
+        const double r = k % 2 == 0 ? 1.0 : 7000.0;
+        const double circular = std::sqrt(mu / r);
+        const double speed = circular * (0.3 + 1.4 * (unit(random) + 1.0) * 0.5 * 1.3);
+        StateVector start{r * unit(random), r * unit(random), r * unit(random), 0.0, 0.0, 0.0};
+        const double scale = r / norm(start.rx, start.ry, start.rz);
+        start.rx *= scale;
+        start.ry *= scale;
+        start.rz *= scale;
+        const double d[] = {unit(random), unit(random), unit(random)};
+        const double dn = norm(d[0], d[1], d[2]);
+        start.vx = speed * d[0] / dn;
+        start.vy = speed * d[1] / dn;
+        start.vz = speed * d[2] / dn;
+        const double period = 2.0 * M_PI * std::sqrt(r * r * r / mu);
+        const double t = period * std::pow(10.0, 1.5 * unit(random)) * (k % 3 == 0 ? -1.0 : 1.0);
+
+        const Propagated p = propagate(start, mu, t, 0.0);
+        ASSERT_TRUE(p.solved) << "case " << k;
+        expect_conserved(start, p.state, mu, 1e-10);
+        const Propagated back = propagate(p.state, mu, -t, 0.0);
+        ASSERT_TRUE(back.solved) << "case " << k;
+        EXPECT_LT(state_difference(start, back.state), 1e-8) << "case " << k;
+    }
+}
+
+TEST(PropagateUniversal, ZeroPositionIsAnArithmeticFault) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const Propagated p = propagate(StateVector{0.0, 0.0, 0.0, 1.0, 0.0, 0.0}, earth_mu, 100.0, 0.0);
+    EXPECT_FALSE(p.solved);
+    EXPECT_NE(std::fetestexcept(FE_DIVBYZERO), 0);
+}
+
+// Trials that overflow narrow the bracket and must leave no fault behind.
+TEST(PropagateUniversal, OverflowingTrialsLeaveNoFaultFlags) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const Propagated p = propagate(fast_hyperbola, earth_mu, 1576.780105, 200.0);
+    EXPECT_TRUE(p.solved);
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0);
+}
+
+}  // namespace
+}  // namespace twobody
