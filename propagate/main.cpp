@@ -32,7 +32,7 @@ bool finite_state(const twobody::StateVector& s) {
 int main() {
     using namespace twobody;
 
-    static Deck deck;
+    Deck deck;
     deck.layout = DeckLayout{deck_meanings, 10};
     const DeckOpen opened = open_input_deck(deck);
     if (opened != DeckOpen::opened) {
