@@ -1,0 +1,145 @@
+#include "anomaly/convert_anomaly.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/arithmetic_faults.h"
+#include "common/records.h"
+
+namespace twobody {
+namespace {
+
+constexpr double built_in_e = 6.769996759e-05;
+
+// What rounding alone may cost a conversion whose result is angle_deg: a few
+// units in the last place of the cosine, which the quotient amplifies up to
+// (1 + e) / (1 - e) near the apsides, and the arc cosine by 1 / sin of the
+// angle (at most the square-root growth of acos next to 1 and -1); plus a
+// floor of a few units in the last place of the degrees.
+double rounding_tolerance(double angle_deg, double e) {
+    const double dq = 8.0 * DBL_EPSILON * (1.0 + e) / (1.0 - e);
+    const double s = std::fabs(std::sin(angle_deg * degrees_to_radians));
+    double dr = std::sqrt(2.0 * dq);
+    if (s > 0.0) {
+        dr = std::min(dq / s, dr);
+    }
+    return dr * radians_to_degrees + 1e-12;
+}
+
+struct Case {
+    const char* what;
+    double x_deg;
+    double e;
+    std::int16_t direction;
+    double expected;
+    double tolerance;  // 0: the result must be exactly the expected double
+};
+
+// Expected values other than the exact ones are computed at 40 digits from
+// the atan form of the conversion, independent of the cosine relations.
+const Case cases[] = {
+    {"0 to true", 0.0, built_in_e, 1, 0.0, 0.0},
+    {"0 to eccentric", 0.0, built_in_e, 0, 0.0, 0.0},
+    {"180 to true, not reflected", 180.0, built_in_e, 1, 180.0, 0.0},
+    {"180 to eccentric, not reflected", 180.0, built_in_e, 0, 180.0, 0.0},
+    {"360 used as given", 360.0, built_in_e, 1, 360.0, 0.0},
+    {"90 to true", 90.0, built_in_e, 1, 90.003878922419042494, 1e-12},
+    {"90 to eccentric", 90.0, built_in_e, 0, 89.996121077580957506, 1e-12},
+    {"circle, to true", 30.0, 0.0, 1, 30.0, 1e-12},
+    {"circle, to eccentric", 250.0, 0.0, 0, 250.0, 1e-12},
+    {"the built-in input", 302.4241917, built_in_e, 1, 302.42091743591003239, 1e-12},
+    // Inputs outside one turn convert as the same angle inside it.
+    {"400 converts as 40", 400.0, built_in_e, 1, 40.002493387925479699, 1e-12},
+    {"-60 converts as 300", -60.0, built_in_e, 1, 299.99664069778931672, 1e-12},
+    {"720 converts as 0, to true", 720.0, built_in_e, 1, 0.0, 0.0},
+    {"720 converts as 0, to eccentric", 720.0, built_in_e, 0, 0.0, 0.0},
+    {"-360 converts as 0", -360.0, 0.5, 1, 0.0, 0.0},
+};
+
+TEST(ConvertAnomaly, Cases) {
+    for (const Case& c : cases) {
+        const double result = convert_anomaly(c.x_deg, c.e, c.direction);
+        if (c.tolerance == 0.0) {
+            EXPECT_EQ(result, c.expected) << c.what;
+        } else {
+            EXPECT_NEAR(result, c.expected, c.tolerance) << c.what;
+        }
+    }
+}
+
+// An angle of many turns was once handed to the cosine as it was: above
+// 2^31 radians that is a total loss of precision and a wrong result.
+TEST(ConvertAnomaly, ManyTurnsReduceExactlyAndWithoutFault) {
+    testing::internal::CaptureStderr();
+    const double many_turns = convert_anomaly(555555555.0 * 360.0 + 200.0, 0.1, 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(many_turns, convert_anomaly(200.0, 0.1, 1));
+}
+
+TEST(ConvertAnomaly, EccentricityAboveOneWritesAcosFaultAndGivesZero) {
+    testing::internal::CaptureStderr();
+    const double result = convert_anomaly(90.0, 2.0, 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "acos: DOMAIN error\n");
+    EXPECT_EQ(result, 0.0);
+}
+
+TEST(ConvertAnomaly, ZeroDenominatorRaisesAnArithmeticFault) {
+    const struct {
+        double x_deg;
+        std::int16_t direction;
+    } zero_denominators[] = {{0.0, 1}, {180.0, 0}};
+    for (const auto& z : zero_denominators) {
+        clear_arithmetic_faults();
+        const double result = convert_anomaly(z.x_deg, 1.0, z.direction);
+        EXPECT_NE(raised_arithmetic_faults(), 0) << z.x_deg;
+        EXPECT_FALSE(std::isfinite(result)) << z.x_deg;
+    }
+}
+
+// The independent high-precision table: angles in [0, 360], e in [0, 1).
+TEST(ConvertAnomaly, MatchesReferenceTable) {
+    std::ifstream table(TWOBODY_ANOMALY_TABLE);
+    ASSERT_TRUE(table) << TWOBODY_ANOMALY_TABLE;
+    std::string line;
+    int rows = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        double x_deg = 0.0;
+        double e = 0.0;
+        int direction = 0;
+        double expected = 0.0;
+        ASSERT_TRUE(fields >> x_deg >> e >> direction >> expected) << line;
+        const double result = convert_anomaly(x_deg, e, static_cast<std::int16_t>(direction));
+        EXPECT_NEAR(result, expected, rounding_tolerance(expected, e)) << line;
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+}
+
+TEST(ConvertAnomaly, RoundTripReturnsTheInput) {
+    const double eccentricities[] = {0.0, 1e-6, built_in_e, 0.1, 0.5, 0.9, 0.99};
+    for (const double e : eccentricities) {
+        for (int k = 0; k <= 144; ++k) {
+            const double x = 2.5 * k;
+            const double true_anomaly = convert_anomaly(convert_anomaly(x, e, 0), e, 1);
+            const double eccentric_anomaly = convert_anomaly(convert_anomaly(x, e, 1), e, 0);
+            EXPECT_NEAR(true_anomaly, x, rounding_tolerance(x, e)) << "x " << x << ", e " << e;
+            EXPECT_NEAR(eccentric_anomaly, x, rounding_tolerance(x, e)) << "x " << x << ", e " << e;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace twobody
