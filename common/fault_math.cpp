@@ -53,14 +53,18 @@ double checked_acos(double x) {
     return std::acos(x);
 }
 
-double acos_allowing_rounding(double x) {
+double cosine_allowing_rounding(double x) {
     if (x > 1.0 && x <= 1.0 + acos_rounding_margin) {
-        return std::acos(1.0);
+        return 1.0;
     }
     if (x < -1.0 && x >= -1.0 - acos_rounding_margin) {
-        return std::acos(-1.0);
+        return -1.0;
     }
-    return checked_acos(x);
+    return x;
+}
+
+double acos_allowing_rounding(double x) {
+    return checked_acos(cosine_allowing_rounding(x));
 }
 
 double checked_atan2(double y, double x) {

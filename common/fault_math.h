@@ -31,6 +31,11 @@ double acos_allowing_rounding(double x);
 // units in the last place of 1.
 inline constexpr double acos_rounding_margin = 4.0 * 2.220446049250313e-16;
 
+// A cosine computed from rounded quantities, for use in further formulas: x,
+// or exactly 1 or -1 when rounding alone has carried it at most
+// acos_rounding_margin past them. Anything farther out is returned as it is.
+double cosine_allowing_rounding(double x);
+
 // Angle of (x, y) from the x axis, in [-pi, pi]; both arguments zero (below
 // the smallest normal double in magnitude): "atan2: DOMAIN error", 0.
 double checked_atan2(double y, double x);
