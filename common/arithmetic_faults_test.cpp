@@ -1,0 +1,68 @@
+#include "common/arithmetic_faults.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cfloat>
+#include <string>
+
+#include "common/report.h"
+
+namespace twobody {
+namespace {
+
+// Operands pass through volatile variables so that the faults happen at run
+// time, between the clear and the test.
+volatile double zero = 0.0;
+volatile double one = 1.0;
+volatile double largest = DBL_MAX;
+volatile double smallest_normal = DBL_MIN;
+volatile double result = 0.0;
+
+struct FaultCase {
+    const char* what;
+    void (*operation)();
+    const char* words;   // nullptr: no fault
+};
+
+TEST(ArithmeticFaults, EachKindIsCaughtAndNamed) {
+    const FaultCase cases[] = {
+        {"1 / 0", [] { result = one / zero; }, "a division by zero"},
+        {"0 / 0", [] { result = zero / zero; }, "an invalid operation (such as zero divided by zero)"},
+        {"largest double times 2", [] { result = largest * 2.0; }, "a result beyond the largest double"},
+        {"underflow is no fault", [] { result = smallest_normal * smallest_normal; }, nullptr},
+        {"plain arithmetic", [] { result = one / 3.0; }, nullptr},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        result = 0.0;
+        result = one / zero;  // a fault left over from before, which the clear removes
+        clear_arithmetic_faults();
+        EXPECT_EQ(raised_arithmetic_faults(), 0) << "cleared";
+        c.operation();
+        const int faults = raised_arithmetic_faults();
+        if (c.words == nullptr) {
+            EXPECT_EQ(faults, 0);
+        } else {
+            ASSERT_NE(faults, 0);
+            EXPECT_STREQ(describe_arithmetic_faults(faults), c.words);
+        }
+    }
+}
+
+TEST(ArithmeticFaults, TheFirstCauseIsNamed) {
+    EXPECT_STREQ(describe_arithmetic_faults(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), "a division by zero");
+    EXPECT_STREQ(describe_arithmetic_faults(FE_OVERFLOW | FE_INVALID), "a result beyond the largest double");
+}
+
+TEST(ArithmeticFaults, ReportIsOneLineAndFails) {
+    testing::internal::CaptureStderr();
+    const int status = report_arithmetic_fault("propagate", "the state at t = 1576.780105", FE_DIVBYZERO);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "propagate: cannot compute the state at t = 1576.780105: a division by zero\n");
+    EXPECT_EQ(status, failure_status);
+    EXPECT_EQ(failure_status, 1);
+}
+
+}  // namespace
+}  // namespace twobody

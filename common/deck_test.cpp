@@ -1,0 +1,185 @@
+#include "common/deck.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace twobody {
+namespace {
+
+using namespace std::string_literals;
+
+// A deck open on a temporary file holding text. The file is unlinked at
+// once; the open descriptor keeps it readable.
+struct TextDeck {
+    Deck deck;
+
+    explicit TextDeck(const std::string& text) {
+        std::string path = (std::filesystem::temp_directory_path() / "deck_test_XXXXXX").string();
+        const int fd = ::mkstemp(path.data());
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+        deck.name = path;
+        deck.descriptor = ::open(path.c_str(), O_RDONLY);
+        EXPECT_GE(deck.descriptor, 0);
+        ::unlink(path.c_str());
+    }
+    ~TextDeck() { ::close(deck.descriptor); }
+    TextDeck(const TextDeck&) = delete;
+    TextDeck& operator=(const TextDeck&) = delete;
+};
+
+constexpr double unset = -777.0;
+constexpr double smallest_subnormal = std::numeric_limits<double>::denorm_min();
+
+// What successive reads take from a text, then the failure of the read
+// after them: its fault, line and column, and what it found there.
+struct ReadsCase {
+    const char* what;
+    std::string text;
+    std::vector<double> values;
+    DeckFault fault;
+    long line;
+    long column;
+    std::string found;
+};
+
+// Checks the failure that ends a case, and that reads after it do nothing.
+template <typename Value>
+void expect_failure(Deck& deck, const ReadsCase& c, void (*read)(Deck&, Value&)) {
+    Value value = static_cast<Value>(unset);
+    read(deck, value);
+    EXPECT_TRUE(deck_failed(deck));
+    EXPECT_EQ(deck.fault, c.fault);
+    EXPECT_EQ(deck.fault_value, static_cast<int>(c.values.size()) + 1);
+    EXPECT_EQ(deck.fault_line, c.line);
+    EXPECT_EQ(deck.fault_column, c.column);
+    EXPECT_EQ(deck.found, c.found);
+    EXPECT_EQ(value, static_cast<Value>(unset)) << "a failed read sets nothing";
+
+    const long line = deck.line;
+    const long column = deck.column;
+    double later = unset;
+    std::int16_t later_integer = 7;
+    read_real(deck, later);
+    read_integer(deck, later_integer);
+    EXPECT_EQ(later, unset);
+    EXPECT_EQ(later_integer, 7);
+    EXPECT_EQ(deck.fault_value, static_cast<int>(c.values.size()) + 1);
+    EXPECT_EQ(deck.line, line);
+    EXPECT_EQ(deck.column, column);
+}
+
+TEST(ReadReal, TableOfTexts) {
+    const std::string tie_above_one = "1.00000000000000011102230246251565404236316680908203125";
+    const std::string padding(4094, ' ');
+    const ReadsCase cases[] = {
+        {"seven on one line", "1 2 3 4 5 6 7", {1, 2, 3, 4, 5, 6, 7}, DeckFault::ended, 1, 14, ""},
+        {"the same on three lines", "1 2 3\n4 5 6\n7\n", {1, 2, 3, 4, 5, 6, 7}, DeckFault::ended, 4, 1, ""},
+        {"forms of a real, every kind of whitespace", "\t 1.5e3\v1.5E3\f.5\r\n5. +5 -.5e-2",
+         {1500, 1500, 0.5, 5, 5, -0.005}, DeckFault::ended, 2, 13, ""},
+        {"CR LF line ends", "1\r\n2\r\n", {1, 2}, DeckFault::ended, 3, 1, ""},
+        {"a sign ends the number before it", "1-2", {1, -2}, DeckFault::ended, 1, 4, ""},
+        {"d is no exponent", "1.5d3", {1.5}, DeckFault::not_a_number, 1, 4, "\"d3\""},
+        {"e without digits stays unread", "1e x", {1}, DeckFault::not_a_number, 1, 2, "\"e\""},
+        {"e and sign without digits stay unread", "1e+x", {1}, DeckFault::not_a_number, 1, 2, "\"e+x\""},
+        {"E and sign at the end of the deck", "1E-", {1}, DeckFault::not_a_number, 1, 2, "\"E-\""},
+        {"hexadecimal", "0x1A", {0}, DeckFault::not_a_number, 1, 2, "\"x1A\""},
+        {"inf", "inf", {}, DeckFault::not_a_number, 1, 1, "\"inf\""},
+        {"nan with a sign", "\n  -nan", {}, DeckFault::not_a_number, 2, 3, "\"-nan\""},
+        {"a comma", "7000, 100", {7000}, DeckFault::not_a_number, 1, 5, "\",\""},
+        {"a point alone", ".", {}, DeckFault::not_a_number, 1, 1, "\".\""},
+        {"no digit before the exponent", "+.e5", {}, DeckFault::not_a_number, 1, 1, "\"+.e5\""},
+        {"a sign alone", "- 5", {}, DeckFault::not_a_number, 1, 1, "\"-\""},
+        {"long text is cut", "abcdefghijklmnopqrstuvwxyz0123456789", {}, DeckFault::not_a_number, 1, 1,
+         "\"abcdefghijklmnopqrstuvwx...\""},
+        {"a NUL byte", "1 \0 2"s, {1}, DeckFault::not_a_number, 1, 3, "the byte 0x00"},
+        {"a byte of UTF-8", "1 \xc3\xa9", {1}, DeckFault::not_a_number, 1, 3, "the byte 0xC3"},
+        {"beyond the doubles", "1e400", {}, DeckFault::out_of_range, 1, 1,
+         "\"1e400\" is beyond the range of doubles"},
+        {"beyond the doubles, negative", "5  -1e400", {5}, DeckFault::out_of_range, 1, 4,
+         "\"-1e400\" is beyond the range of doubles"},
+        {"underflow gives the nearest double",
+         "1e-400 4.9e-324 2.4703282292062328e-324 2.4703282292062327e-324 -1e-400",
+         {0.0, smallest_subnormal, smallest_subnormal, 0.0, -0.0}, DeckFault::ended, 1, 72, ""},
+        {"hundreds of digits: a tie goes to even, anything above it up",
+         tie_above_one + " " + tie_above_one + std::string(300, '0') + "1",
+         {1.0, 1.0000000000000002}, DeckFault::ended, 1, 413, ""},
+        {"thousands of digits across the buffer", "1" + std::string(5000, '0') + "e-5000",
+         {1.0}, DeckFault::ended, 1, 5008, ""},
+        {"the exponent's look-ahead across the buffer", padding + "1e5 2", {1e5, 2}, DeckFault::ended, 1,
+         4100, ""},
+        {"an empty deck", "", {}, DeckFault::ended, 1, 1, ""},
+        {"a deck of blanks", "  \n\t \n  ", {}, DeckFault::ended, 3, 3, ""},
+    };
+    for (const ReadsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextDeck text(c.text);
+        for (const double expected : c.values) {
+            double value = unset;
+            read_real(text.deck, value);
+            ASSERT_FALSE(deck_failed(text.deck)) << text.deck.found;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+                << value << " instead of " << expected;
+        }
+        expect_failure<double>(text.deck, c, read_real);
+    }
+}
+
+TEST(ReadThreeReals, TakesThreeRealsInOrder) {
+    TextDeck text("7000 100 -50\n0.5,");
+    double x = unset;
+    double y = unset;
+    double z = unset;
+    read_three_reals(text.deck, x, y, z);
+    EXPECT_EQ(x, 7000.0);
+    EXPECT_EQ(y, 100.0);
+    EXPECT_EQ(z, -50.0);
+    read_three_reals(text.deck, x, y, z);
+    EXPECT_EQ(x, 0.5);
+    EXPECT_EQ(y, 100.0) << "the failed read leaves its target";
+    EXPECT_EQ(text.deck.fault_value, 5);
+    EXPECT_EQ(text.deck.fault_column, 4);
+}
+
+TEST(ReadInteger, TableOfTexts) {
+    const ReadsCase cases[] = {
+        {"signs and leading zeros", "7 +7 -7 0007 -0", {7, 7, -7, 7, 0}, DeckFault::ended, 1, 16, ""},
+        {"the ends of the range", "-32768\n32767", {-32768, 32767}, DeckFault::ended, 2, 6, ""},
+        {"one above the range", "32768", {}, DeckFault::out_of_range, 1, 1,
+         "\"32768\" is outside the integer range -32768 to 32767"},
+        {"one below the range", " -32769", {}, DeckFault::out_of_range, 1, 2,
+         "\"-32769\" is outside the integer range -32768 to 32767"},
+        {"far beyond the range", "123456789012345678901234567890", {}, DeckFault::out_of_range, 1, 1,
+         "\"123456789012345678901234...\" is outside the integer range -32768 to 32767"},
+        {"a point ends the integer", "7.5", {7}, DeckFault::not_a_number, 1, 2, "\".5\""},
+        {"an exponent ends the integer", "1e3", {1}, DeckFault::not_a_number, 1, 2, "\"e3\""},
+        {"a letter", "x", {}, DeckFault::not_a_number, 1, 1, "\"x\""},
+        {"a sign alone", "+", {}, DeckFault::not_a_number, 1, 1, "\"+\""},
+        {"an empty deck", "", {}, DeckFault::ended, 1, 1, ""},
+    };
+    for (const ReadsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextDeck text(c.text);
+        for (const double expected : c.values) {
+            std::int16_t value = 99;
+            read_integer(text.deck, value);
+            ASSERT_FALSE(deck_failed(text.deck)) << text.deck.found;
+            EXPECT_EQ(value, static_cast<std::int16_t>(expected));
+        }
+        expect_failure<std::int16_t>(text.deck, c, read_integer);
+    }
+}
+
+}  // namespace
+}  // namespace twobody
