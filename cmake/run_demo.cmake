@@ -1,19 +1,49 @@
 # Runs each program on its example deck and shows the whole transcript: the
-# name typed at the prompt, then everything the program prints.
+# name typed at the prompt, then everything the program prints. The elements
+# that rv2elem prints are then carried into an elem2rv deck, as a user
+# would, to show the hand-over from one program to the next.
 # Invoked by the demo target with BIN_DIR set, from the source directory.
 
-function(run_program program deck)
-    if(NOT EXISTS ${BIN_DIR}/${program})
-        return()
-    endif()
+# Runs program with deck's name typed at its prompt; its output is shown and
+# also left in the variable named by output_variable.
+function(run_program program deck output_variable)
     message("")
-    message("\$ ${program}    (typing the deck name ${deck})")
+    if(deck)
+        message("\$ ${program}    (typing the deck name ${deck})")
+    else()
+        message("\$ ${program}")
+    endif()
     set(name_file ${BIN_DIR}/demo-name.txt)
     file(WRITE ${name_file} "${deck}\n")
     execute_process(COMMAND ${BIN_DIR}/${program}
                     INPUT_FILE ${name_file}
+                    OUTPUT_VARIABLE output
+                    ERROR_VARIABLE errors
                     RESULT_VARIABLE status)
-    message("(exit status ${status})")
+    message("${output}${errors}(exit status ${status})")
+    set(${output_variable} "${output}" PARENT_SCOPE)
 endfunction()
 
-run_program(propagate examples/leo.deck)
+run_program(propagate examples/leo.deck ignored)
+
+if(EXISTS ${BIN_DIR}/rv2elem)
+    run_program(rv2elem examples/rv2elem-general.deck elements_run)
+    if(EXISTS ${BIN_DIR}/elem2rv)
+        # The two element lines and mu, carried into an elem2rv deck.
+        string(REGEX MATCH "Output elements \\(a,e,i,lan,w,m\\):\n([^\n]*\n[^\n]*\n)" ignored "${elements_run}")
+        set(element_lines "${CMAKE_MATCH_1}")
+        string(REGEX MATCH "Input mu: ([^\n]*)\n" ignored "${elements_run}")
+        set(mu_line "${CMAKE_MATCH_1}")
+        file(RELATIVE_PATH handover_deck ${CMAKE_SOURCE_DIR} ${BIN_DIR}/demo-handover.deck)
+        file(WRITE ${BIN_DIR}/demo-handover.deck "${element_lines}${mu_line}\n")
+        message("")
+        message("The element lines and mu above, written into ${handover_deck}:")
+        file(READ ${BIN_DIR}/demo-handover.deck handover_text)
+        message("${handover_text}")
+        run_program(elem2rv ${handover_deck} ignored)
+    endif()
+endif()
+
+if(EXISTS ${BIN_DIR}/anomaly)
+    run_program(anomaly "" ignored)
+endif()
