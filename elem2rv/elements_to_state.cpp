@@ -1,0 +1,71 @@
+#include "elem2rv/elements_to_state.h"
+
+#include <cstdio>
+
+#include "common/fault_math.h"
+#include "elem2rv/solve_kepler.h"
+
+namespace twobody {
+
+namespace {
+
+// Kepler's equation is solved from the mean anomaly itself, in at most
+// eleven Newton steps, each ending the solve once it changes E by less
+// than the tolerance.
+constexpr int kepler_step_cap = 10;
+constexpr double kepler_tolerance_rad = 5e-17;
+
+}  // namespace
+
+int elements_to_state(const OrbitalElements& elements, double mu, StateVector& state) {
+    const double a = elements.a;
+    const double e = elements.e;
+
+    // Only ellipses are converted. An eccentricity of -1 or below is refused
+    // with them: the formulas would divide by zero at e = -1 and take square
+    // roots of negatives below it.
+    if (!(e < 1.0 && a > 0.0 && e > -1.0)) {
+        std::fputs(not_elliptic_notice, stdout);
+        return -1;
+    }
+
+    // Eccentric anomaly, solved in degrees.
+    const double m_deg = elements.m * radians_to_degrees;
+    const double E_deg = solve_kepler(m_deg, m_deg, e, kepler_step_cap, kepler_tolerance_rad);
+    const double E = E_deg * degrees_to_radians;
+
+    // Position and velocity in the orbit plane: x_p towards perigee, y_p 90
+    // degrees ahead of it in the direction of motion.
+    const double cos_E = checked_cos(E);
+    const double sin_E = checked_sin(E);
+    const double r = a * (1.0 - e * cos_E);
+    const double x_p = (cos_E - e) * a;
+    const double y_p = checked_sqrt(1.0 - e * e) * a * sin_E;
+    const double vx_p = -checked_sqrt(mu * a) * sin_E / r;
+    const double vy_p = ((e - cos_E) / (e * cos_E - 1.0) + e) * checked_sqrt(mu / ((1.0 - e * e) * a));
+
+    // Directions of perigee (P) and of the point 90 degrees ahead of it (Q).
+    const double cos_i = checked_cos(elements.i);
+    const double sin_i = checked_sin(elements.i);
+    const double cos_lan = checked_cos(elements.lan);
+    const double sin_lan = checked_sin(elements.lan);
+    const double cos_w = checked_cos(elements.w);
+    const double sin_w = checked_sin(elements.w);
+    const double P_x = cos_w * cos_lan - sin_w * sin_lan * cos_i;
+    const double P_y = sin_w * cos_lan * cos_i + cos_w * sin_lan;
+    const double P_z = sin_w * sin_i;
+    const double Q_x = -sin_w * cos_lan - cos_i * cos_w * sin_lan;
+    const double Q_y = cos_i * cos_w * cos_lan - sin_lan * sin_w;
+    const double Q_z = cos_w * sin_i;
+
+    // The state in the frame of the elements.
+    state.rx = P_x * x_p + Q_x * y_p;
+    state.ry = P_y * x_p + Q_y * y_p;
+    state.rz = P_z * x_p + Q_z * y_p;
+    state.vx = P_x * vx_p + Q_x * vy_p;
+    state.vy = P_y * vx_p + Q_y * vy_p;
+    state.vz = P_z * vx_p + Q_z * vy_p;
+    return 0;
+}
+
+}  // namespace twobody
