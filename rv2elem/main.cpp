@@ -1,0 +1,73 @@
+// rv2elem: reads a position/velocity state and mu from a deck, and prints
+// the classical orbital elements, the true and eccentric anomalies, the
+// semi-latus rectum and the period.
+#include <cmath>
+#include <cstdio>
+
+#include "common/arithmetic_faults.h"
+#include "common/deck.h"
+#include "common/real_field.h"
+#include "common/report.h"
+#include "rv2elem/state_to_elements.h"
+
+namespace {
+
+constexpr const char* program = "rv2elem";
+
+constexpr const char* deck_meanings[] = {
+    "position x", "position y", "position z", "velocity x", "velocity y", "velocity z", "mu"};
+
+bool finite_results(const twobody::OrbitalElements& el, const twobody::DerivedQuantities& dq) {
+    return std::isfinite(el.a) && std::isfinite(el.e) && std::isfinite(el.i) &&
+           std::isfinite(el.lan) && std::isfinite(el.w) && std::isfinite(el.m) &&
+           std::isfinite(dq.true_anom) && std::isfinite(dq.eccen_anom) &&
+           std::isfinite(dq.semi_latus_rectum) && std::isfinite(dq.period);
+}
+
+}  // namespace
+
+int main() {
+    using namespace twobody;
+
+    static Deck deck;
+    deck.layout = DeckLayout{deck_meanings, 7};
+    const DeckOpen opened = open_input_deck(deck);
+    if (opened != DeckOpen::opened) {
+        return report_deck_open(program, deck, opened);
+    }
+
+    // The deck: position, velocity and mu.
+    StateVector state{};
+    double mu = 0.0;
+    read_three_reals(deck, state.rx, state.ry, state.rz);
+    read_three_reals(deck, state.vx, state.vy, state.vz);
+    read_real(deck, mu);
+    if (deck_failed(deck)) {
+        return report_deck_fault(program, deck);
+    }
+
+    // Echo.
+    std::fputs("Input pos/vel: \n", stdout);
+    print_three_reals(state.rx, state.ry, state.rz);
+    print_three_reals(state.vx, state.vy, state.vz);
+    print_labelled_real("Input mu: ", mu, "\n");
+
+    // The conversion prints its notices as it finds them.
+    OrbitalElements elements{};
+    DerivedQuantities derived{};
+    clear_arithmetic_faults();
+    state_to_elements(state, mu, elements, derived);
+    const int faults = raised_arithmetic_faults();
+    if (faults != 0 || !finite_results(elements, derived)) {
+        return report_arithmetic_fault(program, "the elements", faults);
+    }
+
+    std::fputs("Output elements (a,e,i,lan,w,m):\n", stdout);
+    print_three_reals(elements.a, elements.e, elements.i);
+    print_three_reals(elements.lan, elements.w, elements.m);
+    std::fputs("True anom, eccen anom, semi-latus rectum: \n", stdout);
+    print_three_reals(derived.true_anom, derived.eccen_anom, derived.semi_latus_rectum);
+    std::fputs("Period: \n", stdout);
+    print_real(derived.period);
+    return finish_output(program);
+}
