@@ -235,17 +235,36 @@ def prop_reference(r0d, v0d, mu, t):
     return r1, v1, e, revs
 
 
+def prop_sensitivity(r0d, v0d, mu, t, r1, v1):
+    """Condition estimate of one propagation case.
+
+    The largest change of the final state, max(|dr|/|r|, |dv|/|v|), when one
+    of the inputs rx, ry, rz, vx, vy, vz or t moves up by one unit in the
+    last place: how far any computation from those doubles may fairly be off.
+    """
+    inputs = list(r0d) + list(v0d) + [t]
+    worst = mp.mpf(0)
+    with mp.workdps(DPS):
+        for k in range(len(inputs)):
+            moved = list(inputs)
+            moved[k] = math.nextafter(moved[k], math.inf)
+            r2, v2, _ = universal.propagate(moved[0:3], moved[3:6], mu, moved[6])
+            worst = max(worst, rel_diff(r2, r1), rel_diff(v2, v1))
+    return worst
+
+
 def table_propagation(out):
     rng = random.Random(20240601)
     cols = ["class", "rx", "ry", "rz", "vx", "vy", "vz", "mu", "t",
-            "px", "py", "pz", "qx", "qy", "qz", "revolutions", "e"]
+            "px", "py", "pz", "qx", "qy", "qz", "revolutions", "e", "sensitivity"]
     rows, counts = [], {}
     for cls, count in PROP_CLASSES:
         for _ in range(count):
             r0, v0, mu, t = prop_case(rng, cls)
             r1, v1, e, revs = prop_reference(r0, v0, mu, t)
+            sens = prop_sensitivity(r0, v0, mu, t, r1, v1)
             rows.append([cls] + [tables.fmt_in(x) for x in r0 + v0 + (mu, t)]
-                        + [tables.fmt_out(x) for x in r1 + v1 + (revs, e)])
+                        + [tables.fmt_out(x) for x in r1 + v1 + (revs, e, sens)])
             counts[cls] = counts.get(cls, 0) + 1
     tables.write_table(os.path.join(out, "propagation.tsv"), cols, rows)
     return counts
