@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "common/report.h"
 
 namespace twobody {
 namespace {
@@ -134,6 +137,32 @@ TEST(ReadReal, TableOfTexts) {
         }
         expect_failure<double>(text.deck, c, read_real);
     }
+}
+
+TEST(ReadReal, AFileThatCannotBeReadIsReportedWithTheSystemsReason) {
+    // A descriptor open for writing only cannot be read from.
+    std::string path = (std::filesystem::temp_directory_path() / "deck_test_XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    constexpr const char* meanings[] = {"mu"};
+    Deck deck;
+    deck.layout = DeckLayout{meanings, 1};
+    deck.name = "w.deck";
+    deck.descriptor = ::open(path.c_str(), O_WRONLY);
+    ::unlink(path.c_str());
+    double value = unset;
+    read_real(deck, value);
+    ::close(deck.descriptor);
+    EXPECT_EQ(deck.fault, DeckFault::unreadable);
+    EXPECT_EQ(deck.system_error, EBADF);
+    EXPECT_EQ(value, unset);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(report_deck_fault("prog", deck), failure_status);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "prog: deck \"w.deck\", line 1, column 1: value 1 of 1 (mu): cannot read the deck: Bad file "
+              "descriptor\n");
 }
 
 TEST(ReadThreeReals, TakesThreeRealsInOrder) {
