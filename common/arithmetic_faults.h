@@ -3,6 +3,14 @@
 // largest double) are caught through the floating-point exception flags:
 // a driver clears them before an algorithm call and tests them after it.
 // Underflow is never a fault.
+//
+// This is the only way the library routines report such a fault: none of
+// them exits, throws, or writes anything but its own notices and the lines
+// of a math function handed an argument outside its domain. A program that
+// calls them does what the drivers do: clear the flags, call, test the flags
+// and the routine's own result (false from propagate_universal for a time
+// equation left unsolved, -1 from elements_to_state for a refused orbit).
+// The flags belong to the calling thread.
 #pragma once
 
 #include <string>
