@@ -1,0 +1,23 @@
+# A mean anomaly of 660 degrees is echoed as read and solved as the
+# equivalent 300 degrees: the state is that of the general case.
+program elem2rv
+--- file orbit.deck
+1.5 0.3 170
+350 15 660
+1
+--- stdin
+orbit.deck
+--- stdout | escaped
+Enter input file name:\x20
+filename = orbit.deck
+Input elements (a,e,i,lan,w,m):\x20
+       1.5000000000000000        0.3000000000000000      170.0000000000000000
+     350.0000000000000000       15.0000000000000000      660.0000000000000000
+Input mu:        1.0000000000000000
+Output pos/vel:\x20
+       0.4891777995252581        1.2863436255316260       -0.2383492924347702
+       0.6934283353339417       -0.5286328107736706        0.0705641399072935
+--- stderr
+--- status
+0
+--- end
