@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -136,6 +140,60 @@ TEST(ReadReal, TableOfTexts) {
                 << value << " instead of " << expected;
         }
         expect_failure<double>(text.deck, c, read_real);
+    }
+}
+
+// The reads of random texts against another reading of the same syntax: a
+// greedy regular expression, matched where each read starts, takes the
+// longest real there.
+TEST(ReadReal, AgreesWithALongestMatchOnRandomTexts) {
+    const std::regex real("[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?");
+    const std::string alphabet = "0123456789011..eE+-+- \n\t,x";
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 24);
+    for (int k = 0; k < 3000; ++k) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) {
+            text += alphabet[pick(random)];
+        }
+        SCOPED_TRACE("text \"" + text + "\"");
+        TextDeck deck(text);
+
+        std::size_t at = 0;
+        long line = 1;
+        long column = 1;
+        for (int value_number = 1;; ++value_number) {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) {
+                line = text[at] == '\n' ? line + 1 : line;
+                column = text[at] == '\n' ? 1 : column + 1;
+                ++at;
+            }
+            double value = unset;
+            read_real(deck.deck, value);
+            std::smatch match;
+            const std::string rest = text.substr(at);
+            const bool number =
+                std::regex_search(rest, match, real, std::regex_constants::match_continuous);
+            if (at == text.size() || !number) {
+                ASSERT_TRUE(deck_failed(deck.deck));
+                EXPECT_EQ(deck.deck.fault, at == text.size() ? DeckFault::ended : DeckFault::not_a_number);
+                EXPECT_EQ(deck.deck.fault_value, value_number);
+                EXPECT_EQ(deck.deck.fault_line, line);
+                EXPECT_EQ(deck.deck.fault_column, column);
+                break;
+            }
+            const double converted = std::strtod(match.str().c_str(), nullptr);
+            if (std::isinf(converted)) {
+                EXPECT_EQ(deck.deck.fault, DeckFault::out_of_range);
+                EXPECT_EQ(deck.deck.fault_column, column);
+                break;
+            }
+            ASSERT_FALSE(deck_failed(deck.deck)) << "value " << value_number;
+            EXPECT_EQ(value, converted) << "value " << value_number;
+            at += static_cast<std::size_t>(match.length());
+            column += static_cast<long>(match.length());
+        }
     }
 }
 
