@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -77,7 +78,6 @@ std::string expected_field(double value) {
     std::string digits = text.substr(0, point) + text.substr(point + 1);
     // Digit k stands at the place 10^(integer_digits - 1 - k).
     std::size_t integer_digits = point;
-    std::string field;
     const std::size_t first = digits.find_first_not_of('0');
     if (first != std::string::npos) {
         // Adds one unit at digit k, carrying to the left; a carry out of
@@ -93,7 +93,7 @@ std::string expected_field(double value) {
             digits.insert(0, 1, '1');
             integer_digits += 1;
         };
-        std::size_t last = first + 15;
+        const std::size_t last = first + 15;
         const std::string rest = digits.substr(last + 1);
         const bool above_half = rest[0] > '5' ||
                                 (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
@@ -101,9 +101,7 @@ std::string expected_field(double value) {
         const bool odd = (digits[last] - '0') % 2 == 1;
         digits.resize(last + 1);
         if (above_half || (tie && odd)) {
-            const std::size_t before = digits.size();
             increment(last);
-            last += digits.size() - before;
         }
         // Places down to 10^-16; beyond the 16 digits they are zeros.
         const std::size_t shown = integer_digits + 16;
@@ -121,7 +119,7 @@ std::string expected_field(double value) {
     }
     std::string integer_part = digits.substr(0, integer_digits);
     integer_part.erase(0, std::min(integer_part.find_first_not_of('0'), integer_part.size() - 1));
-    field = integer_part + "." + digits.substr(integer_digits, 16);
+    std::string field = integer_part + "." + digits.substr(integer_digits, 16);
     if (value < 0.0) {
         field.insert(0, 1, '-');
     }
