@@ -21,9 +21,9 @@ int elements_to_state(const OrbitalElements& elements, double mu, StateVector& s
     const double a = elements.a;
     const double e = elements.e;
 
-    // Only ellipses are converted. An eccentricity of -1 or below is refused
-    // with them: the formulas would divide by zero at e = -1 and take square
-    // roots of negatives below it.
+    // Only ellipses are converted: e < 1 and a > 0. An eccentricity of -1 or
+    // below is refused the same way, since the formulas would divide by zero
+    // at e = -1 and take square roots of negatives below it.
     if (!(e < 1.0 && a > 0.0 && e > -1.0)) {
         std::fputs(not_elliptic_notice, stdout);
         return -1;

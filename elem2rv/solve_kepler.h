@@ -7,8 +7,8 @@ namespace twobody {
 // mean_anomaly_deg and the eccentricity e (|e| < 1), by Newton's method from
 // start_deg (degrees). Each step is reduced modulo 2 pi; the iteration ends
 // when a step changes E by less than tolerance_rad (radians) or after
-// step_cap + 1 steps, whichever comes first. The result lies in
-// (-360, 360) with the sign of the mean anomaly.
+// step_cap + 1 steps, whichever comes first. The result lies between -360
+// and 360 degrees; a negative mean anomaly gives the negative root.
 //
 // A mean anomaly or starting value of 360 degrees or more in magnitude is
 // first brought into (-360, 360) with its sign, so the root is that of the
