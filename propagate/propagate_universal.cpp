@@ -19,9 +19,6 @@ constexpr int newton_pass_limit = 10;
 constexpr double settled_time_error = 1e-12;
 // The continuation gives up after this many evaluations in all.
 constexpr int evaluation_limit = 200;
-// The continuation stops once the Newton correction is below this many
-// units of the rounding of psi.
-constexpr double settled_correction = 4.0 * DBL_EPSILON;
 // It bisects geometrically while the bounds differ by more than this factor,
 // and takes the lower bound as this fraction of the upper one while no trial
 // has fallen short of the root.
@@ -195,8 +192,10 @@ double split_point(const Bracket& b, double t) {
 // iteration left unsolved: a Newton step is taken when it stays inside the
 // bracket and shrinks at least half as fast as the one before last;
 // otherwise the bracket is split. A trial that overflows lies beyond the
-// root and narrows the bracket from that side. best holds the evaluation
-// with the smallest time error on return; true when it solves the equation.
+// root and narrows the bracket from that side. The iteration ends on a time
+// error of zero, on a Newton correction that no longer changes psi, or when
+// no double is left inside the bracket; best then holds the evaluation with
+// the smallest time error. True when it solves the equation.
 bool continue_solving(const Problem& p, Bracket& b, Evaluation current, int evaluations,
                       Evaluation& best) {
     const bool far_side_unbounded = p.t > 0.0 ? b.psi_high == unbounded : b.psi_low == -unbounded;
@@ -244,8 +243,8 @@ bool continue_solving(const Problem& p, Bracket& b, Evaluation current, int eval
             return true;
         }
         narrow(b, current);
-        if (current.r > 0.0 && std::fabs(current.dt / current.r) <= settled_correction * std::fabs(current.psi)) {
-            return true;
+        if (current.r > 0.0 && current.psi - current.dt / current.r == current.psi) {
+            return true;  // the Newton correction is below the rounding of psi
         }
     }
     return false;

@@ -1,6 +1,5 @@
 # The same hyperbola started from psi 200, where the first trial overflows:
-# the four blocks are those of psi 0 (the first to its last digit or two, as
-# the solve ends on the double next to the one psi 0 ends on).
+# the four blocks are exactly those of psi 0.
 program propagate
 --- file hyperbola.deck
 7000 0 0
@@ -21,8 +20,8 @@ filename = hyperbola.deck
      200.0000000000000000
 0
 Output pos/vel:\x20
-    1446.2264800492420000    15423.2189932351900000        0.0000000000000000
-      -4.7245181623310860        7.6977720283973260        0.0000000000000000
+    1446.2264800492430000    15423.2189932351900000        0.0000000000000000
+      -4.7245181623310840        7.6977720283973260        0.0000000000000000
 Output pos/vel:\x20
    -5972.5952587615790000    26159.9865435144500000        0.0000000000000000
       -4.6262030861070840        6.1985466746331430        0.0000000000000000
