@@ -1,0 +1,39 @@
+// convert_anomaly on arbitrary finite angles and eccentricities, in either
+// direction: it returns, and its result is finite and within [0, 360] unless
+// an arithmetic fault was raised.
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "anomaly/convert_anomaly.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+using twobody::fuzz::property_broken;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    twobody::fuzz::Bytes bytes{data, size};
+    double x = 0.0;
+    double e = 0.0;
+    if (!twobody::fuzz::take_finite(bytes, x) || !twobody::fuzz::take_finite(bytes, e)) {
+        return 0;
+    }
+    const std::uint8_t low = twobody::fuzz::take_byte(bytes);
+    const std::uint8_t high = twobody::fuzz::take_byte(bytes);
+    const auto direction = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const double result = twobody::convert_anomaly(x, e, direction);
+    if (twobody::fuzz::arithmetic_flags() != 0) {
+        return 0;
+    }
+    if (!(result >= 0.0 && result <= 360.0)) {
+        property_broken("no arithmetic fault, but the result is %a (x = %a, e = %a, direction %d)", result, x, e,
+                        direction);
+    }
+    return 0;
+}

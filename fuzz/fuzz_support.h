@@ -1,0 +1,32 @@
+// What every fuzz target shares: the report of a broken property, the
+// decoding of its input bytes, and the arithmetic fault flags.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace twobody::fuzz {
+
+// Writes "property broken: " and the formatted message on the standard error
+// that the fuzzer had at its start (it survives -close_fd_mask, which hides
+// the programs' own notices and math-function lines), then aborts, so that
+// libFuzzer keeps the input as a finding.
+[[noreturn]] void property_broken(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The input bytes, taken from the front.
+struct Bytes {
+    const std::uint8_t* data;
+    std::size_t size;
+};
+
+// Takes the next eight bytes as the bits of a double; false when fewer are
+// left or the double is not finite (the algorithms take finite inputs).
+bool take_finite(Bytes& bytes, double& value);
+
+// Takes the next byte, or 0 when none is left.
+std::uint8_t take_byte(Bytes& bytes);
+
+// The three arithmetic fault flags: division by zero, invalid, overflow.
+int arithmetic_flags();
+
+}  // namespace twobody::fuzz

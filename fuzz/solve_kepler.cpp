@@ -1,0 +1,45 @@
+// solve_kepler on arbitrary finite mean anomalies, starting values,
+// eccentricities and tolerances, with step caps from -16 to 239: it returns
+// (at most cap + 1 Newton steps and a bounded search), and its result is
+// finite unless an arithmetic fault was raised, and within one turn of zero
+// for the eccentricities of an ellipse (|e| < 1; for others the result has
+// no meaning).
+#include <cfenv>
+#include <cmath>
+#include <initializer_list>
+
+#include "elem2rv/solve_kepler.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+using twobody::fuzz::property_broken;
+
+constexpr int cap_offset = 16;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    twobody::fuzz::Bytes bytes{data, size};
+    double mean_anomaly = 0.0;
+    double start = 0.0;
+    double e = 0.0;
+    double tolerance = 0.0;
+    for (double* value : {&mean_anomaly, &start, &e, &tolerance}) {
+        if (!twobody::fuzz::take_finite(bytes, *value)) {
+            return 0;
+        }
+    }
+    const int cap = static_cast<int>(twobody::fuzz::take_byte(bytes)) - cap_offset;
+
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const double result = twobody::solve_kepler(mean_anomaly, start, e, cap, tolerance);
+    if (twobody::fuzz::arithmetic_flags() != 0) {
+        return 0;
+    }
+    if (!std::isfinite(result) || (std::fabs(e) < 1.0 && !(std::fabs(result) <= 360.0))) {
+        property_broken("no arithmetic fault, but E = %a (M = %a, start = %a, e = %a, cap %d, tolerance %a)",
+                        result, mean_anomaly, start, e, cap, tolerance);
+    }
+    return 0;
+}
