@@ -14,9 +14,6 @@ constexpr double unbounded = 1e300;
 
 // The bracketed Newton iteration stops after its eleventh evaluation.
 constexpr int newton_pass_limit = 10;
-// An eleventh evaluation that leaves a time error within this fraction of
-// the time of flight counts as a solution.
-constexpr double settled_time_error = 1e-12;
 // The continuation gives up after this many evaluations in all.
 constexpr int evaluation_limit = 200;
 // It bisects geometrically while the bounds differ by more than this factor,
@@ -313,7 +310,7 @@ bool propagate_universal(PropagationInput& input, StateVector& output) {
             break;
         }
         if (pass > newton_pass_limit) {
-            solved = std::fabs(last.dt) <= settled_time_error * std::fabs(t);
+            solved = last.r > 0.0 && last.psi - last.dt / last.r == last.psi;
             break;
         }
     }
