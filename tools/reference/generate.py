@@ -235,8 +235,8 @@ def prop_reference(r0d, v0d, mu, t):
     return r1, v1, e, revs
 
 
-def prop_sensitivity(r0d, v0d, mu, t, r1, v1):
-    """Condition estimate of one propagation case.
+def prop_sensitivity(r0d, v0d, mu, t):
+    """Condition estimate of the flight of the doubles (r0d, v0d) by t.
 
     The largest change of the final state, max(|dr|/|r|, |dv|/|v|), when one
     of the inputs rx, ry, rz, vx, vy, vz or t moves up by one unit in the
@@ -245,6 +245,7 @@ def prop_sensitivity(r0d, v0d, mu, t, r1, v1):
     inputs = list(r0d) + list(v0d) + [t]
     worst = mp.mpf(0)
     with mp.workdps(DPS):
+        r1, v1, _ = universal.propagate(r0d, v0d, mu, t)
         for k in range(len(inputs)):
             moved = list(inputs)
             moved[k] = math.nextafter(moved[k], math.inf)
@@ -253,18 +254,37 @@ def prop_sensitivity(r0d, v0d, mu, t, r1, v1):
     return worst
 
 
+def prop_leg_sensitivities(r0d, v0d, mu, t, r1, v1):
+    """Condition estimates of the two-leg flights that the tests compare.
+
+    Returns those of the flight back by -t from the final state (r1, v1)
+    rounded to doubles; of the first leg, by t1 = 0.625 t; and of the
+    second leg, by t - t1 (exact in doubles) from the state at t1 rounded to
+    doubles.
+    """
+    t1 = 0.625 * t
+    t2 = t - t1
+    with mp.workdps(DPS):
+        rm, vm, _ = universal.propagate(r0d, v0d, mu, t1)
+    return (prop_sensitivity(dbl(r1), dbl(v1), mu, -t),
+            prop_sensitivity(r0d, v0d, mu, t1),
+            prop_sensitivity(dbl(rm), dbl(vm), mu, t2))
+
+
 def table_propagation(out):
     rng = random.Random(20240601)
     cols = ["class", "rx", "ry", "rz", "vx", "vy", "vz", "mu", "t",
-            "px", "py", "pz", "qx", "qy", "qz", "revolutions", "e", "sensitivity"]
+            "px", "py", "pz", "qx", "qy", "qz", "revolutions", "e", "sensitivity",
+            "reverse_sensitivity", "first_leg_sensitivity", "second_leg_sensitivity"]
     rows, counts = [], {}
     for cls, count in PROP_CLASSES:
         for _ in range(count):
             r0, v0, mu, t = prop_case(rng, cls)
             r1, v1, e, revs = prop_reference(r0, v0, mu, t)
-            sens = prop_sensitivity(r0, v0, mu, t, r1, v1)
+            sens = (prop_sensitivity(r0, v0, mu, t),) + \
+                prop_leg_sensitivities(r0, v0, mu, t, r1, v1)
             rows.append([cls] + [tables.fmt_in(x) for x in r0 + v0 + (mu, t)]
-                        + [tables.fmt_out(x) for x in r1 + v1 + (revs, e, sens)])
+                        + [tables.fmt_out(x) for x in r1 + v1 + (revs, e) + sens])
             counts[cls] = counts.get(cls, 0) + 1
     tables.write_table(os.path.join(out, "propagation.tsv"), cols, rows)
     return counts
