@@ -1,0 +1,14 @@
+# A deck cut short after 4 values: it ends before value 5 (velocity y).
+program propagate
+--- file leo.deck
+7000 100 -50
+0.5
+--- stdin
+leo.deck
+--- stdout | escaped
+Enter input file name:\x20
+filename = leo.deck
+--- stderr
+propagate: deck "leo.deck", line 3, column 1: value 5 of 10 (velocity y): the deck ends before this value
+--- status
+1
