@@ -1,0 +1,208 @@
+// Benchmarks of the suite's routines: each call on inputs fixed at start-up,
+// timed in a loop. The propagation cases start every call from the same
+// estimate of psi, as a program's first step does.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "anomaly/convert_anomaly.h"
+#include "common/deck.h"
+#include "common/real_field.h"
+#include "common/records.h"
+#include "elem2rv/elements_to_state.h"
+#include "elem2rv/solve_kepler.h"
+#include "propagate/propagate_universal.h"
+#include "rv2elem/state_to_elements.h"
+
+namespace {
+
+using namespace twobody;
+
+constexpr double earth_mu = 398600.4418;
+constexpr double time_step = 1576.780105;
+constexpr StateVector leo_state{7000.0, 100.0, -50.0, 0.5, 7.5, 1.0};
+constexpr StateVector hyperbolic_state{7000.0, 0.0, 0.0, 0.0, 12.0, 0.0};
+
+// Fifty and a quarter revolutions of the LEO orbit.
+double fifty_revolutions() {
+    const StateVector& s = leo_state;
+    const double r = std::sqrt(s.rx * s.rx + s.ry * s.ry + s.rz * s.rz);
+    const double v2 = s.vx * s.vx + s.vy * s.vy + s.vz * s.vz;
+    const double a = 1.0 / (2.0 / r - v2 / earth_mu);
+    return 50.25 * (two_pi * std::sqrt(a * a * a / earth_mu));
+}
+
+void propagate_case(benchmark::State& st, PropagationInput start) {
+    StateVector output{};
+    PropagationInput input = start;
+    if (!propagate_universal(input, output)) {
+        st.SkipWithError("the time equation was not solved");
+        return;
+    }
+    for (auto _ : st) {
+        input = start;
+        benchmark::DoNotOptimize(input);
+        benchmark::DoNotOptimize(propagate_universal(input, output));
+        benchmark::DoNotOptimize(output);
+    }
+}
+
+BENCHMARK_CAPTURE(propagate_case, leo, PropagationInput{leo_state, time_step, earth_mu, 0.0});
+BENCHMARK_CAPTURE(propagate_case, hyperbola,
+                  PropagationInput{hyperbolic_state, time_step, earth_mu, 0.0});
+BENCHMARK_CAPTURE(propagate_case, ellipse_50_revolutions,
+                  PropagationInput{leo_state, fifty_revolutions(), earth_mu, 0.0});
+BENCHMARK_CAPTURE(propagate_case, leo_backward,
+                  PropagationInput{leo_state, -time_step, earth_mu, 0.0});
+BENCHMARK_CAPTURE(propagate_case, hyperbola_t20000_psi0,
+                  PropagationInput{hyperbolic_state, 20000.0, earth_mu, 0.0});
+BENCHMARK_CAPTURE(propagate_case, hyperbola_t20000_psi200,
+                  PropagationInput{hyperbolic_state, 20000.0, earth_mu, 200.0});
+
+void state_to_elements_leo(benchmark::State& st) {
+    StateVector state = leo_state;
+    OrbitalElements elements{};
+    DerivedQuantities derived{};
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(state);
+        state_to_elements(state, earth_mu, elements, derived);
+        benchmark::DoNotOptimize(elements);
+        benchmark::DoNotOptimize(derived);
+    }
+}
+BENCHMARK(state_to_elements_leo);
+
+void elements_to_state_leo(benchmark::State& st) {
+    OrbitalElements elements{};
+    DerivedQuantities derived{};
+    state_to_elements(leo_state, earth_mu, elements, derived);
+    elements.i = elements.i * degrees_to_radians;
+    elements.lan = elements.lan * degrees_to_radians;
+    elements.w = elements.w * degrees_to_radians;
+    elements.m = elements.m * degrees_to_radians;
+    StateVector state{};
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(elements);
+        benchmark::DoNotOptimize(elements_to_state(elements, earth_mu, state));
+        benchmark::DoNotOptimize(state);
+    }
+}
+BENCHMARK(elements_to_state_leo);
+
+// The mean anomaly 30 degrees, solved from itself with the step cap and the
+// tolerance that elements_to_state uses.
+void solve_kepler_case(benchmark::State& st, double e) {
+    double m_deg = 30.0;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(m_deg);
+        benchmark::DoNotOptimize(solve_kepler(m_deg, m_deg, e, 10, 5e-17));
+    }
+}
+BENCHMARK_CAPTURE(solve_kepler_case, e_0_1, 0.1);
+BENCHMARK_CAPTURE(solve_kepler_case, e_0_9, 0.9);
+BENCHMARK_CAPTURE(solve_kepler_case, e_0_999, 0.999);
+
+// The anomaly program's built-in conversion, both ways.
+void convert_anomaly_case(benchmark::State& st, double x_deg, std::int16_t direction) {
+    double e = 6.769996759e-05;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(x_deg);
+        benchmark::DoNotOptimize(e);
+        benchmark::DoNotOptimize(convert_anomaly(x_deg, e, direction));
+    }
+}
+BENCHMARK_CAPTURE(convert_anomaly_case, eccentric_to_true, 302.4241917, std::int16_t{1});
+BENCHMARK_CAPTURE(convert_anomaly_case, true_to_eccentric, 302.4209174359100, std::int16_t{0});
+
+void format_real_case(benchmark::State& st, double value) {
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(value);
+        std::string text = format_real(value);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK_CAPTURE(format_real_case, 7562_154602926214, 7562.154602926214);
+BENCHMARK_CAPTURE(format_real_case, 0_0797301947033025, 0.0797301947033025);
+
+// The propagator's example deck, written to a new temporary file whose name
+// goes into path; false when it cannot be written.
+bool write_deck(char (&path)[32]) {
+    const std::string text =
+        "    7000.0000000000000000      100.0000000000000000      -50.0000000000000000\n"
+        "       0.5000000000000000        7.5000000000000000        1.0000000000000000\n"
+        "       0.0000000000000000\n"
+        "  398600.4418000000000000\n"
+        "       0.0000000000000000\n"
+        "0\n";
+    std::snprintf(path, sizeof path, "/tmp/twobody-bench-XXXXXX");
+    const int file = ::mkstemp(path);
+    const bool written =
+        file >= 0 && ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (file >= 0) {
+        ::close(file);
+    }
+    return written;
+}
+
+// Reading the propagator's deck, ten numbers, from a file: open, the reads,
+// close.
+void read_deck(benchmark::State& st) {
+    static constexpr const char* meanings[] = {"rx", "ry", "rz", "vx", "vy", "vz", "t", "mu", "psi", "flag"};
+    char path[32];
+    if (!write_deck(path)) {
+        st.SkipWithError("cannot write the deck");
+        return;
+    }
+    for (auto _ : st) {
+        Deck deck;
+        deck.layout = DeckLayout{meanings, 10};
+        deck.descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+        PropagationInput input{};
+        std::int16_t flag = 0;
+        read_three_reals(deck, input.state.rx, input.state.ry, input.state.rz);
+        read_three_reals(deck, input.state.vx, input.state.vy, input.state.vz);
+        read_real(deck, input.t);
+        read_real(deck, input.mu);
+        read_real(deck, input.psi);
+        read_integer(deck, flag);
+        ::close(deck.descriptor);
+        if (deck_failed(deck)) {
+            st.SkipWithError("the deck could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(input);
+        benchmark::DoNotOptimize(flag);
+    }
+    ::unlink(path);
+}
+BENCHMARK(read_deck);
+
+// What the system calls of read_deck cost alone: open, read to the end,
+// close.
+void open_read_close_deck(benchmark::State& st) {
+    char path[32];
+    if (!write_deck(path)) {
+        st.SkipWithError("cannot write the deck");
+        return;
+    }
+    char buffer[deck_buffer_size];
+    for (auto _ : st) {
+        const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+        while (::read(file, buffer, sizeof buffer) > 0) {
+        }
+        ::close(file);
+        benchmark::DoNotOptimize(buffer);
+    }
+    ::unlink(path);
+}
+BENCHMARK(open_read_close_deck);
+
+}  // namespace
+
+BENCHMARK_MAIN();
