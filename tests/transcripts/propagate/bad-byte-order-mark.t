@@ -1,5 +1,5 @@
-# A deck saved with a UTF-8 byte order mark: the first value finds the
-# byte 0xEF.
+# A deck saved with a UTF-8 byte order mark: the first value finds the byte
+# 0xEF.
 program propagate
 --- file leo.deck | escaped
 \xEF\xBB\xBF7000 100 -50

@@ -1,5 +1,5 @@
-# A DEL byte (0x7F) right after velocity x ends that number; velocity y,
-# due next, finds the byte.
+# A DEL byte (0x7F) right after velocity x ends that number; velocity y, due
+# next, finds the byte.
 program propagate
 --- file leo.deck | escaped
 7000 100 -50

@@ -1,6 +1,5 @@
-# A flag written as a real reads as its digits before the point (2); the
-# rest (".75") comes after the last number the program needs and is never
-# read.
+# A flag written as a real reads as its digits before the point (2); the rest
+# (".75") comes after the last number the program needs and is never read.
 program propagate
 --- file leo.deck
 7000 100 -50

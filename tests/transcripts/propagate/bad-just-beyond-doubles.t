@@ -1,5 +1,5 @@
-# A real that rounds past the largest double (1.7976931348623159e308)
-# is a range error; the digits are shown as written.
+# A real that rounds past the largest double (1.7976931348623159e308) is a
+# range error; the digits are shown as written.
 program propagate
 --- file leo.deck
 7000 100 -50

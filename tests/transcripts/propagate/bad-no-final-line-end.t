@@ -1,5 +1,5 @@
-# The last number of the deck has no line end after it: it is read all
-# the same.
+# The last number of the deck has no line end after it: it is read all the
+# same.
 program propagate
 --- file leo.deck | noeol
 7000 100 -50

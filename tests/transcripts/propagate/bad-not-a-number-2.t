@@ -1,5 +1,4 @@
-# Where value 2 (position y) is due stands a point without digits:
-# ".".
+# Where value 2 (position y) is due stands a point without digits: ".".
 program propagate
 --- file leo.deck
 7000 . -50

@@ -1,5 +1,4 @@
-# Where value 3 (position z) is due stands a sign without digits:
-# "-".
+# Where value 3 (position z) is due stands a sign without digits: "-".
 program propagate
 --- file leo.deck
 7000 100 -

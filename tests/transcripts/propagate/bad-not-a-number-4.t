@@ -1,6 +1,5 @@
-# Where value 4 (velocity x) is due stands a sign, a point and an
-# exponent, but no digit:
-# "+.e1".
+# Where value 4 (velocity x) is due stands a sign, a point and an exponent,
+# but no digit: "+.e1".
 program propagate
 --- file leo.deck
 7000 100 -50

@@ -1,5 +1,5 @@
-# Where value 6 (velocity z) is due stands inf, which is not a number of a deck:
-# "inf".
+# Where value 6 (velocity z) is due stands inf, which is not a number of a
+# deck: "inf".
 program propagate
 --- file leo.deck
 7000 100 -50

@@ -1,5 +1,5 @@
-# Where value 7 (time of flight) is due stands nan, which is not a number of a deck:
-# "nan".
+# Where value 7 (time of flight) is due stands nan, which is not a number of a
+# deck: "nan".
 program propagate
 --- file leo.deck
 7000 100 -50

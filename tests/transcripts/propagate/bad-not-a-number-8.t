@@ -1,5 +1,5 @@
-# A time of flight written 1.5d3 reads as 1.5; the next value (mu) then
-# begins at the letter d, which is not a number.
+# A time of flight written 1.5d3 reads as 1.5; the next value (mu) then begins
+# at the letter d, which is not a number.
 program propagate
 --- file leo.deck
 7000 100 -50

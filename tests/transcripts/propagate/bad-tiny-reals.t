@@ -1,6 +1,6 @@
-# Reals too small for a double read as the nearest double: a time of
-# flight of -1e-400 is a zero (echoed without a sign) and a psi of 1e-400
-# is 0, so the first step starts from t/r0: the results of the example deck.
+# Reals too small for a double read as the nearest double: a time of flight of
+# -1e-400 is a zero (echoed without a sign) and a psi of 1e-400 is 0, so the
+# first step starts from t/r0: the results of the example deck.
 program propagate
 --- file leo.deck
 7000 100 -50

@@ -1,0 +1,21 @@
+# A name typed with a CR LF line end, and a deck with CR LF line ends.
+program elem2rv
+--- file general.deck | escaped
+1.5 0.3 170\x0D
+350 15 300\x0D
+1\x0D
+--- stdin | escaped
+general.deck\x0D
+--- stdout | escaped
+Enter input file name:\x20
+filename = general.deck
+Input elements (a,e,i,lan,w,m):\x20
+       1.5000000000000000        0.3000000000000000      170.0000000000000000
+     350.0000000000000000       15.0000000000000000      300.0000000000000000
+Input mu:        1.0000000000000000
+Output pos/vel:\x20
+       0.4891777995252581        1.2863436255316260       -0.2383492924347702
+       0.6934283353339417       -0.5286328107736706        0.0705641399072935
+--- stderr
+--- status
+0

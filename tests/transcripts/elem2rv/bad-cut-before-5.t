@@ -1,0 +1,15 @@
+# A deck cut short after 4 values: it ends before value 5 (argument of
+# perigee).
+program elem2rv
+--- file general.deck
+1.5 0.3 170
+350
+--- stdin
+general.deck
+--- stdout | escaped
+Enter input file name:\x20
+filename = general.deck
+--- stderr
+elem2rv: deck "general.deck", line 3, column 1: value 5 of 7 (argument of perigee): the deck ends before this value
+--- status
+1

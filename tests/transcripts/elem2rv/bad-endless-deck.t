@@ -1,0 +1,23 @@
+# The deck is a pipe that, after the seven numbers, goes on with numbers for
+# as long as it is read. The run ends after the last number it needs, with the
+# results of the plain deck.
+program elem2rv
+--- fifo general.deck | repeat-after
+1.5 0.3 170
+350 15 300
+1
+--- stdin
+general.deck
+--- stdout | escaped
+Enter input file name:\x20
+filename = general.deck
+Input elements (a,e,i,lan,w,m):\x20
+       1.5000000000000000        0.3000000000000000      170.0000000000000000
+     350.0000000000000000       15.0000000000000000      300.0000000000000000
+Input mu:        1.0000000000000000
+Output pos/vel:\x20
+       0.4891777995252581        1.2863436255316260       -0.2383492924347702
+       0.6934283353339417       -0.5286328107736706        0.0705641399072935
+--- stderr
+--- status
+0

@@ -1,0 +1,25 @@
+# The name is the whole line, inner and trailing blanks included and longer
+# than 31 characters: the deck with the trailing blank is opened, not the one
+# without it.
+program elem2rv
+--- file a deck name longer than thirty-one characters
+not this deck
+--- file a deck name longer than thirty-one characters  |
+1.5 0.3 170
+350 15 300
+1
+--- stdin | escaped
+a deck name longer than thirty-one characters\x20
+--- stdout | escaped
+Enter input file name:\x20
+filename = a deck name longer than thirty-one characters\x20
+Input elements (a,e,i,lan,w,m):\x20
+       1.5000000000000000        0.3000000000000000      170.0000000000000000
+     350.0000000000000000       15.0000000000000000      300.0000000000000000
+Input mu:        1.0000000000000000
+Output pos/vel:\x20
+       0.4891777995252581        1.2863436255316260       -0.2383492924347702
+       0.6934283353339417       -0.5286328107736706        0.0705641399072935
+--- stderr
+--- status
+0

@@ -1,0 +1,13 @@
+# A deck cut short after 2 values: it ends before value 3 (position z).
+program rv2elem
+--- file general.deck
+1 0.5
+--- stdin
+general.deck
+--- stdout | escaped
+Enter input file name:\x20
+filename = general.deck
+--- stderr
+rv2elem: deck "general.deck", line 2, column 1: value 3 of 7 (position z): the deck ends before this value
+--- status
+1
