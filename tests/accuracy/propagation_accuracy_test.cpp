@@ -159,11 +159,13 @@ double angular_momentum_change(const StateVector& a, const StateVector& b) {
 // summed for a quarter of the argument n times over and then doubled back n
 // times, and each doubling doubles the error of the angle; 2^n grows with the
 // angle swept, about 2 pi per revolution.
+constexpr double conserved_rounding = 32.0;
+
 TEST(PropagationProperties, EnergyAndAngularMomentumAreConserved) {
     for (const PropagationCase& c : read_propagation_cases()) {
         StateVector end{};
         ASSERT_TRUE(propagate(c.start, c.mu, c.t, end)) << describe(c);
-        const double rounding = 32.0 * DBL_EPSILON * std::fmax(1.0, two_pi * c.revolutions);
+        const double rounding = conserved_rounding * DBL_EPSILON * std::fmax(1.0, two_pi * c.revolutions);
         EXPECT_LE(energy_change(c.start, end, c.mu), rounding) << describe(c);
         EXPECT_LE(angular_momentum_change(c.start, end), rounding) << describe(c);
     }
@@ -173,6 +175,8 @@ TEST(PropagationProperties, EnergyAndAngularMomentumAreConserved) {
 // carries as a perturbation of so many ulps; its own error is larger than on
 // the way out, as it starts far out on the orbit, where g = r0 c1 + sigma0 c2
 // of the time equation cancels (to 1/80 of its terms on these hyperbolas).
+constexpr double reverse_allowance = 64.0;
+
 TEST(PropagationProperties, ForwardThenBackwardReturnsTheStart) {
     for (const PropagationCase& c : read_propagation_cases()) {
         StateVector end{};
@@ -180,7 +184,7 @@ TEST(PropagationProperties, ForwardThenBackwardReturnsTheStart) {
         ASSERT_TRUE(propagate(c.start, c.mu, c.t, end)) << describe(c);
         ASSERT_TRUE(propagate(end, c.mu, -c.t, back)) << describe(c);
         const double carried_ulps = 1.0 + state_error(c.reference, end) / DBL_EPSILON;
-        EXPECT_LE(state_error(c.start, back), 64.0 * c.reverse_sensitivity * carried_ulps) << describe(c);
+        EXPECT_LE(state_error(c.start, back), reverse_allowance * c.reverse_sensitivity * carried_ulps) << describe(c);
     }
 }
 
