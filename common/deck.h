@@ -73,6 +73,14 @@ struct Deck {
 // On open_failed, deck.system_error holds the reason.
 DeckOpen open_input_deck(Deck& deck);
 
+// Opens the file of that name for reading as deck, with no dialogue: for
+// callers that name their decks themselves. A directory counts as a file
+// that cannot be read; on open_failed, deck.system_error holds the reason.
+DeckOpen open_deck_file(Deck& deck, const std::string& name);
+
+// Releases an open deck. The programs leave theirs open until they end.
+void close_deck(Deck& deck);
+
 // Reads one real into value. On failure value is left as it was and the
 // fault is kept in the deck.
 void read_real(Deck& deck, double& value);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -221,6 +222,36 @@ TEST(ReadReal, AFileThatCannotBeReadIsReportedWithTheSystemsReason) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "prog: deck \"w.deck\", line 1, column 1: value 1 of 1 (mu): cannot read the deck: Bad file "
               "descriptor\n");
+}
+
+// Callers that name their decks themselves open them with no dialogue; a
+// missing file and a directory are open failures with the system's reason.
+TEST(OpenDeckFile, OpensByNameAndReportsWhyNot) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string path = (folder / "open_deck_file_test.deck").string();
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("2.5", file);
+    std::fclose(file);
+
+    Deck deck;
+    ASSERT_EQ(open_deck_file(deck, path), DeckOpen::opened);
+    EXPECT_EQ(deck.name, path);
+    double value = unset;
+    read_real(deck, value);
+    EXPECT_EQ(value, 2.5);
+    close_deck(deck);
+    EXPECT_EQ(deck.descriptor, -1);
+    std::filesystem::remove(path);
+
+    Deck missing;
+    EXPECT_EQ(open_deck_file(missing, path), DeckOpen::open_failed);
+    EXPECT_EQ(missing.system_error, ENOENT);
+    Deck directory;
+    EXPECT_EQ(open_deck_file(directory, folder.string()), DeckOpen::open_failed);
+    EXPECT_EQ(directory.system_error, EISDIR);
+    Deck with_nul;
+    EXPECT_EQ(open_deck_file(with_nul, "a\0b"s), DeckOpen::name_has_nul);
 }
 
 TEST(ReadThreeReals, TakesThreeRealsInOrder) {

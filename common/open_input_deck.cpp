@@ -31,21 +31,14 @@ NameRead read_name_line(std::string& name) {
 
 }  // namespace
 
-DeckOpen open_input_deck(Deck& deck) {
-    std::fputs("Enter input file name: \n", stdout);
-    std::fflush(stdout);
-
-    deck.name.clear();
-    if (read_name_line(deck.name) == NameRead::ended_before_name) {
-        return DeckOpen::no_name;
-    }
-    if (deck.name.find('\0') != std::string::npos) {
+DeckOpen open_deck_file(Deck& deck, const std::string& name) {
+    deck.name = name;
+    if (name.find('\0') != std::string::npos) {
         return DeckOpen::name_has_nul;
     }
-
     int descriptor = -1;
     do {
-        descriptor = ::open(deck.name.c_str(), O_RDONLY | O_CLOEXEC);
+        descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     } while (descriptor < 0 && errno == EINTR);
     int reason = descriptor < 0 ? errno : 0;
     if (descriptor >= 0) {
@@ -60,14 +53,36 @@ DeckOpen open_input_deck(Deck& deck) {
             descriptor = -1;
         }
     }
-
-    std::printf("filename = %s\n", deck.name.c_str());
     if (descriptor < 0) {
         deck.system_error = reason;
         return DeckOpen::open_failed;
     }
     deck.descriptor = descriptor;
     return DeckOpen::opened;
+}
+
+void close_deck(Deck& deck) {
+    if (deck.descriptor >= 0) {
+        ::close(deck.descriptor);
+        deck.descriptor = -1;
+    }
+}
+
+DeckOpen open_input_deck(Deck& deck) {
+    std::fputs("Enter input file name: \n", stdout);
+    std::fflush(stdout);
+
+    std::string name;
+    if (read_name_line(name) == NameRead::ended_before_name) {
+        return DeckOpen::no_name;
+    }
+    if (name.find('\0') != std::string::npos) {
+        deck.name = name;
+        return DeckOpen::name_has_nul;
+    }
+    const DeckOpen result = open_deck_file(deck, name);
+    std::printf("filename = %s\n", deck.name.c_str());
+    return result;
 }
 
 }  // namespace twobody

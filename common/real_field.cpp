@@ -1,5 +1,6 @@
 #include "common/real_field.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,10 +29,11 @@ std::string format_real(double value) {
         return pad_to_field(value < 0.0 ? "-inf" : "inf");
     }
 
-    // The magnitude rounded to 16 significant digits, d.ddddddddddddddd e X,
-    // correctly rounded by the C library.
-    char scientific[32];
-    std::snprintf(scientific, sizeof scientific, "%.15e", std::fabs(value));
+    // The magnitude rounded to 16 significant digits, d.ddddddddddddddde+XX,
+    // correctly rounded by the standard library.
+    char scientific[32] = {};
+    std::to_chars(scientific, scientific + sizeof scientific - 1, std::fabs(value),
+                  std::chars_format::scientific, significant_digits - 1);
     char digits[significant_digits];
     digits[0] = scientific[0];
     for (int k = 1; k < significant_digits; ++k) {

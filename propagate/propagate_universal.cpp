@@ -270,8 +270,7 @@ bool propagate_universal(PropagationInput& input, StateVector& output) {
 
     // Trials that overflow only narrow the bracket: the flags that the
     // solve raises are put back as they were before it.
-    std::fexcept_t flags_before_solve;
-    std::fegetexceptflag(&flags_before_solve, arithmetic_fault_flags);
+    const int flags_before_solve = std::fetestexcept(arithmetic_fault_flags);
 
     // Bracket and starting estimate.
     Bracket b{0.0, 0.0, 0.0, 0.0};
@@ -330,7 +329,10 @@ bool propagate_universal(PropagationInput& input, StateVector& output) {
         solved = continue_solving(problem, b, last, pass, final_evaluation);
         psi = final_evaluation.psi;
     }
-    std::fesetexceptflag(&flags_before_solve, arithmetic_fault_flags);
+    const int raised_by_solve = std::fetestexcept(arithmetic_fault_flags) & ~flags_before_solve;
+    if (raised_by_solve != 0) {
+        std::feclearexcept(raised_by_solve);
+    }
     if (!solved) {
         return false;
     }
