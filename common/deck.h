@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/records.h"
+
 namespace twobody {
 
 // What each value of a program's deck means, in deck order, for the reports
@@ -87,6 +89,12 @@ void read_real(Deck& deck, double& value);
 
 // Three reads of a real, into first, second and third in turn.
 void read_three_reals(Deck& deck, double& first, double& second, double& third);
+
+// Reads a state, six reals: the position, then the velocity.
+void read_state(Deck& deck, StateVector& state);
+
+// Reads an element set, six reals in the order a, e, i, lan, w, m.
+void read_elements(Deck& deck, OrbitalElements& elements);
 
 // Reads one integer, which must lie in -32768..32767, into value.
 void read_integer(Deck& deck, std::int16_t& value);

@@ -210,6 +210,16 @@ void read_three_reals(Deck& deck, double& first, double& second, double& third) 
     read_real(deck, third);
 }
 
+void read_state(Deck& deck, StateVector& state) {
+    read_three_reals(deck, state.rx, state.ry, state.rz);
+    read_three_reals(deck, state.vx, state.vy, state.vz);
+}
+
+void read_elements(Deck& deck, OrbitalElements& elements) {
+    read_three_reals(deck, elements.a, elements.e, elements.i);
+    read_three_reals(deck, elements.lan, elements.w, elements.m);
+}
+
 void read_integer(Deck& deck, std::int16_t& value) {
     if (!begin_value(deck)) {
         return;

@@ -89,6 +89,16 @@ void print_three_reals(double first, double second, double third) {
     std::fputs(line.c_str(), stdout);
 }
 
+void print_state(const StateVector& state) {
+    print_three_reals(state.rx, state.ry, state.rz);
+    print_three_reals(state.vx, state.vy, state.vz);
+}
+
+void print_elements(const OrbitalElements& elements) {
+    print_three_reals(elements.a, elements.e, elements.i);
+    print_three_reals(elements.lan, elements.w, elements.m);
+}
+
 void print_real(double value) {
     const std::string line = format_real(value) + '\n';
     std::fputs(line.c_str(), stdout);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "common/records.h"
+
 namespace twobody {
 
 // Width of the real field; a longer text widens it and nothing is cut.
@@ -23,6 +25,12 @@ std::string format_real(double value);
 // Writes three real fields separated by one blank each, then a line end, to
 // standard output.
 void print_three_reals(double first, double second, double third);
+
+// Writes a state as two three-real lines: the position, then the velocity.
+void print_state(const StateVector& state);
+
+// Writes an element set as two three-real lines: a, e, i, then lan, w, m.
+void print_elements(const OrbitalElements& elements);
 
 // Writes one real field and a line end to standard output.
 void print_real(double value);

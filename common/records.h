@@ -1,6 +1,8 @@
 // The records and constants that every program of the suite shares.
 #pragma once
 
+#include <cmath>
+
 namespace twobody {
 
 // A position (rx, ry, rz) followed by a velocity (vx, vy, vz), in the deck's
@@ -26,6 +28,18 @@ struct OrbitalElements {
     double w;
     double m;
 };
+
+// Whether all six components of a state are finite numbers.
+inline bool is_finite(const StateVector& s) {
+    return std::isfinite(s.rx) && std::isfinite(s.ry) && std::isfinite(s.rz) &&
+           std::isfinite(s.vx) && std::isfinite(s.vy) && std::isfinite(s.vz);
+}
+
+// Whether all six elements are finite numbers.
+inline bool is_finite(const OrbitalElements& el) {
+    return std::isfinite(el.a) && std::isfinite(el.e) && std::isfinite(el.i) &&
+           std::isfinite(el.lan) && std::isfinite(el.w) && std::isfinite(el.m);
+}
 
 // Angle constants. Every conversion between degrees and radians is one
 // multiplication by the first or the second.

@@ -1,8 +1,8 @@
 // elem2rv: reads the classical elements of an elliptic orbit and mu from a
 // deck, and prints the position and velocity, or refuses an orbit that is not
 // elliptic.
-#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "common/arithmetic_faults.h"
 #include "common/deck.h"
@@ -19,18 +19,13 @@ constexpr const char* deck_meanings[] = {
     "semi-major axis", "eccentricity", "inclination", "longitude of the ascending node",
     "argument of perigee", "mean anomaly", "mu"};
 
-bool finite_state(const twobody::StateVector& s) {
-    return std::isfinite(s.rx) && std::isfinite(s.ry) && std::isfinite(s.rz) &&
-           std::isfinite(s.vx) && std::isfinite(s.vy) && std::isfinite(s.vz);
-}
-
 }  // namespace
 
 int main() {
     using namespace twobody;
 
-    static Deck deck;
-    deck.layout = DeckLayout{deck_meanings, 7};
+    Deck deck;
+    deck.layout = DeckLayout{deck_meanings, static_cast<int>(std::size(deck_meanings))};
     const DeckOpen opened = open_input_deck(deck);
     if (opened != DeckOpen::opened) {
         return report_deck_open(program, deck, opened);
@@ -39,8 +34,7 @@ int main() {
     // The deck: a, e, i; lan, w, m (angles in degrees); mu.
     OrbitalElements elements{};
     double mu = 0.0;
-    read_three_reals(deck, elements.a, elements.e, elements.i);
-    read_three_reals(deck, elements.lan, elements.w, elements.m);
+    read_elements(deck, elements);
     read_real(deck, mu);
     if (deck_failed(deck)) {
         return report_deck_fault(program, deck);
@@ -48,8 +42,7 @@ int main() {
 
     // Echo, the angles in degrees as read.
     std::fputs("Input elements (a,e,i,lan,w,m): \n", stdout);
-    print_three_reals(elements.a, elements.e, elements.i);
-    print_three_reals(elements.lan, elements.w, elements.m);
+    print_elements(elements);
     print_labelled_real("Input mu: ", mu, "\n");
 
     // The angles go to the conversion in radians.
@@ -67,12 +60,11 @@ int main() {
         std::fputs(not_elliptic_notice, stdout);
         return finish_output(program);
     }
-    if (faults != 0 || !finite_state(state)) {
+    if (faults != 0 || !is_finite(state)) {
         return report_arithmetic_fault(program, "the state", faults);
     }
 
     std::fputs("Output pos/vel: \n", stdout);
-    print_three_reals(state.rx, state.ry, state.rz);
-    print_three_reals(state.vx, state.vy, state.vz);
+    print_state(state);
     return finish_output(program);
 }

@@ -1,9 +1,9 @@
 // propagate: reads a position/velocity state, mu and a starting estimate of
 // the universal anomaly from a deck, and prints the state after 1, 2, 3 and
 // 4 fixed steps of time, each propagated from the deck's state.
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "common/arithmetic_faults.h"
@@ -22,18 +22,13 @@ constexpr const char* deck_meanings[] = {
     "position x", "position y", "position z", "velocity x", "velocity y",
     "velocity z", "time of flight", "mu", "psi", "flag"};
 
-bool finite_state(const twobody::StateVector& s) {
-    return std::isfinite(s.rx) && std::isfinite(s.ry) && std::isfinite(s.rz) &&
-           std::isfinite(s.vx) && std::isfinite(s.vy) && std::isfinite(s.vz);
-}
-
 }  // namespace
 
 int main() {
     using namespace twobody;
 
     Deck deck;
-    deck.layout = DeckLayout{deck_meanings, 10};
+    deck.layout = DeckLayout{deck_meanings, static_cast<int>(std::size(deck_meanings))};
     const DeckOpen opened = open_input_deck(deck);
     if (opened != DeckOpen::opened) {
         return report_deck_open(program, deck, opened);
@@ -42,9 +37,7 @@ int main() {
     // The deck: position, velocity, time of flight, mu, psi and the flag.
     PropagationInput input{};
     std::int16_t flag = 0;
-    StateVector& state = input.state;
-    read_three_reals(deck, state.rx, state.ry, state.rz);
-    read_three_reals(deck, state.vx, state.vy, state.vz);
+    read_state(deck, input.state);
     read_real(deck, input.t);
     read_real(deck, input.mu);
     read_real(deck, input.psi);
@@ -54,8 +47,7 @@ int main() {
     }
 
     // Echo.
-    print_three_reals(state.rx, state.ry, state.rz);
-    print_three_reals(state.vx, state.vy, state.vz);
+    print_state(input.state);
     print_real(input.t);
     print_real(input.mu);
     print_real(input.psi);
@@ -70,7 +62,7 @@ int main() {
         const int faults = raised_arithmetic_faults();
         char when[64];
         std::snprintf(when, sizeof when, "the state at t = %.10g", input.t);
-        if (faults != 0 || (solved && !finite_state(result))) {
+        if (faults != 0 || (solved && !is_finite(result))) {
             return report_arithmetic_fault(program, when, faults);
         }
         if (!solved) {
@@ -78,8 +70,7 @@ int main() {
                                              ": the time equation could not be solved");
         }
         std::fputs("Output pos/vel: \n", stdout);
-        print_three_reals(result.rx, result.ry, result.rz);
-        print_three_reals(result.vx, result.vy, result.vz);
+        print_state(result);
     }
     return finish_output(program);
 }

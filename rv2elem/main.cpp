@@ -3,6 +3,7 @@
 // semi-latus rectum and the period.
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "common/arithmetic_faults.h"
 #include "common/deck.h"
@@ -18,9 +19,7 @@ constexpr const char* deck_meanings[] = {
     "position x", "position y", "position z", "velocity x", "velocity y", "velocity z", "mu"};
 
 bool finite_results(const twobody::OrbitalElements& el, const twobody::DerivedQuantities& dq) {
-    return std::isfinite(el.a) && std::isfinite(el.e) && std::isfinite(el.i) &&
-           std::isfinite(el.lan) && std::isfinite(el.w) && std::isfinite(el.m) &&
-           std::isfinite(dq.true_anom) && std::isfinite(dq.eccen_anom) &&
+    return twobody::is_finite(el) && std::isfinite(dq.true_anom) && std::isfinite(dq.eccen_anom) &&
            std::isfinite(dq.semi_latus_rectum) && std::isfinite(dq.period);
 }
 
@@ -29,8 +28,8 @@ bool finite_results(const twobody::OrbitalElements& el, const twobody::DerivedQu
 int main() {
     using namespace twobody;
 
-    static Deck deck;
-    deck.layout = DeckLayout{deck_meanings, 7};
+    Deck deck;
+    deck.layout = DeckLayout{deck_meanings, static_cast<int>(std::size(deck_meanings))};
     const DeckOpen opened = open_input_deck(deck);
     if (opened != DeckOpen::opened) {
         return report_deck_open(program, deck, opened);
@@ -39,8 +38,7 @@ int main() {
     // The deck: position, velocity and mu.
     StateVector state{};
     double mu = 0.0;
-    read_three_reals(deck, state.rx, state.ry, state.rz);
-    read_three_reals(deck, state.vx, state.vy, state.vz);
+    read_state(deck, state);
     read_real(deck, mu);
     if (deck_failed(deck)) {
         return report_deck_fault(program, deck);
@@ -48,8 +46,7 @@ int main() {
 
     // Echo.
     std::fputs("Input pos/vel: \n", stdout);
-    print_three_reals(state.rx, state.ry, state.rz);
-    print_three_reals(state.vx, state.vy, state.vz);
+    print_state(state);
     print_labelled_real("Input mu: ", mu, "\n");
 
     // The conversion prints its notices as it finds them.
@@ -63,8 +60,7 @@ int main() {
     }
 
     std::fputs("Output elements (a,e,i,lan,w,m):\n", stdout);
-    print_three_reals(elements.a, elements.e, elements.i);
-    print_three_reals(elements.lan, elements.w, elements.m);
+    print_elements(elements);
     std::fputs("True anom, eccen anom, semi-latus rectum: \n", stdout);
     print_three_reals(derived.true_anom, derived.eccen_anom, derived.semi_latus_rectum);
     std::fputs("Period: \n", stdout);
