@@ -12,5 +12,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 elem2rv: deck "general.deck", line 3, column 5: value 1 of 7 (semi-major axis): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+elem2rv: deck "general.deck", line 3, column 5: value 1 of 7 (semi-major axis): the deck ends before this value
 --- status
 1

@@ -9,5 +9,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 elem2rv: deck "general.deck", line 2, column 1: value 3 of 7 (inclination): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+elem2rv: deck "general.deck", line 2, column 1: value 3 of 7 (inclination): the deck ends before this value
 --- status
 1

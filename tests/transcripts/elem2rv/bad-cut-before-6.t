@@ -10,5 +10,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 elem2rv: deck "general.deck", line 3, column 1: value 6 of 7 (mean anomaly): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+elem2rv: deck "general.deck", line 3, column 1: value 6 of 7 (mean anomaly): the deck ends before this value
 --- status
 1

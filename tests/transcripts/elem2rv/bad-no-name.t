@@ -4,5 +4,8 @@ program elem2rv
 Enter input file name:\x20
 --- stderr
 elem2rv: no deck name given: standard input ended before a name was typed
+--- output | escaped
+Enter input file name:\x20
+elem2rv: no deck name given: standard input ended before a name was typed
 --- status
 1

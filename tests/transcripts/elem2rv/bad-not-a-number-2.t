@@ -11,5 +11,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 elem2rv: deck "general.deck", line 1, column 5: value 2 of 7 (eccentricity): expected a number, found "."
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+elem2rv: deck "general.deck", line 1, column 5: value 2 of 7 (eccentricity): expected a number, found "."
 --- status
 1

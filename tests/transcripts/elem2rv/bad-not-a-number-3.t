@@ -11,5 +11,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 elem2rv: deck "general.deck", line 1, column 9: value 3 of 7 (inclination): expected a number, found "-"
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+elem2rv: deck "general.deck", line 1, column 9: value 3 of 7 (inclination): expected a number, found "-"
 --- status
 1

@@ -12,5 +12,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 elem2rv: deck "general.deck", line 2, column 8: value 6 of 7 (mean anomaly): expected a number, found "nan"
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+elem2rv: deck "general.deck", line 2, column 8: value 6 of 7 (mean anomaly): expected a number, found "nan"
 --- status
 1

@@ -12,5 +12,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 elem2rv: deck "general.deck", line 2, column 9: value 7 of 7 (mu): expected a number, found "x1p0"
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+elem2rv: deck "general.deck", line 2, column 9: value 7 of 7 (mu): expected a number, found "x1p0"
 --- status
 1

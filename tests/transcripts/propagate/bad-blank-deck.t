@@ -12,5 +12,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 3, column 5: value 1 of 10 (position x): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 3, column 5: value 1 of 10 (position x): the deck ends before this value
 --- status
 1

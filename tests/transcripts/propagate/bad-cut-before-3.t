@@ -9,5 +9,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 2, column 1: value 3 of 10 (position z): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 2, column 1: value 3 of 10 (position z): the deck ends before this value
 --- status
 1

@@ -10,5 +10,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 3, column 1: value 6 of 10 (velocity z): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 3, column 1: value 6 of 10 (velocity z): the deck ends before this value
 --- status
 1

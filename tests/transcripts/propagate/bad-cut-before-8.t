@@ -11,5 +11,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 4, column 1: value 8 of 10 (mu): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 4, column 1: value 8 of 10 (mu): the deck ends before this value
 --- status
 1

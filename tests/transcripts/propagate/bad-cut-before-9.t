@@ -12,5 +12,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 5, column 1: value 9 of 10 (psi): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 5, column 1: value 9 of 10 (psi): the deck ends before this value
 --- status
 1

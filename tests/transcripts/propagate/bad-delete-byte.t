@@ -15,5 +15,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 2, column 4: value 5 of 10 (velocity y): expected a number, found the byte 0x7F
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 2, column 4: value 5 of 10 (velocity y): expected a number, found the byte 0x7F
 --- status
 1

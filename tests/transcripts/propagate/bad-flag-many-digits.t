@@ -14,5 +14,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 6, column 1: value 10 of 10 (flag): "99999999999999999999" is outside the integer range -32768 to 32767
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 6, column 1: value 10 of 10 (flag): "99999999999999999999" is outside the integer range -32768 to 32767
 --- status
 1

@@ -15,5 +15,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 2, column 5: value 5 of 10 (velocity y): "17976931348623159e292" is beyond the range of doubles
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 2, column 5: value 5 of 10 (velocity y): "17976931348623159e292" is beyond the range of doubles
 --- status
 1

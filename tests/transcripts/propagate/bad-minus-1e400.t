@@ -14,5 +14,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 1, column 1: value 1 of 10 (position x): "-1e400" is beyond the range of doubles
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 1, column 1: value 1 of 10 (position x): "-1e400" is beyond the range of doubles
 --- status
 1

@@ -15,5 +15,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 1, column 1: value 1 of 10 (position x): expected a number, found "position_x_is_seven_thou..."
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 1, column 1: value 1 of 10 (position x): expected a number, found "position_x_is_seven_thou..."
 --- status
 1

@@ -15,5 +15,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 6, column 1: value 10 of 10 (flag): expected a number, found ".5"
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 6, column 1: value 10 of 10 (flag): expected a number, found ".5"
 --- status
 1

@@ -14,5 +14,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 1, column 10: value 3 of 10 (position z): expected a number, found "-"
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 1, column 10: value 3 of 10 (position z): expected a number, found "-"
 --- status
 1

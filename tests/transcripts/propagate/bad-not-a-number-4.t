@@ -15,5 +15,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 2, column 1: value 4 of 10 (velocity x): expected a number, found "+.e1"
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 2, column 1: value 4 of 10 (velocity x): expected a number, found "+.e1"
 --- status
 1

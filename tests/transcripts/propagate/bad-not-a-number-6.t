@@ -15,5 +15,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 2, column 9: value 6 of 10 (velocity z): expected a number, found "inf"
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 2, column 9: value 6 of 10 (velocity z): expected a number, found "inf"
 --- status
 1

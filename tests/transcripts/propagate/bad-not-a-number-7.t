@@ -15,5 +15,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 3, column 1: value 7 of 10 (time of flight): expected a number, found "nan"
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 3, column 1: value 7 of 10 (time of flight): expected a number, found "nan"
 --- status
 1

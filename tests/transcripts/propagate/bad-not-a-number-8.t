@@ -15,5 +15,9 @@ Enter input file name:\x20
 filename = leo.deck
 --- stderr
 propagate: deck "leo.deck", line 3, column 4: value 8 of 10 (mu): expected a number, found "d3"
+--- output | escaped
+Enter input file name:\x20
+filename = leo.deck
+propagate: deck "leo.deck", line 3, column 4: value 8 of 10 (mu): expected a number, found "d3"
 --- status
 1

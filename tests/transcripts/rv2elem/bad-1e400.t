@@ -11,5 +11,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 rv2elem: deck "general.deck", line 1, column 1: value 1 of 7 (position x): "1e400" is beyond the range of doubles
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+rv2elem: deck "general.deck", line 1, column 1: value 1 of 7 (position x): "1e400" is beyond the range of doubles
 --- status
 1

@@ -12,5 +12,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 rv2elem: deck "general.deck", line 3, column 5: value 1 of 7 (position x): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+rv2elem: deck "general.deck", line 3, column 5: value 1 of 7 (position x): the deck ends before this value
 --- status
 1

@@ -12,5 +12,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 rv2elem: deck "general.deck", line 1, column 1: value 1 of 7 (position x): expected a number, found the byte 0xEF
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+rv2elem: deck "general.deck", line 1, column 1: value 1 of 7 (position x): expected a number, found the byte 0xEF
 --- status
 1

@@ -9,5 +9,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 rv2elem: deck "general.deck", line 2, column 1: value 2 of 7 (position y): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+rv2elem: deck "general.deck", line 2, column 1: value 2 of 7 (position y): the deck ends before this value
 --- status
 1

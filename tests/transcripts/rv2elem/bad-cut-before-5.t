@@ -10,5 +10,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 rv2elem: deck "general.deck", line 3, column 1: value 5 of 7 (velocity y): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+rv2elem: deck "general.deck", line 3, column 1: value 5 of 7 (velocity y): the deck ends before this value
 --- status
 1

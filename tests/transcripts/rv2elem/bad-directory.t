@@ -9,5 +9,10 @@ filename = decks
 --- stderr | escaped
 Open error\x20
 : Is a directory
+--- output | escaped
+Enter input file name:\x20
+filename = decks
+Open error\x20
+: Is a directory
 --- status
 1

@@ -8,5 +8,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 rv2elem: deck "general.deck", line 1, column 1: value 1 of 7 (position x): the deck ends before this value
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+rv2elem: deck "general.deck", line 1, column 1: value 1 of 7 (position x): the deck ends before this value
 --- status
 1

@@ -12,5 +12,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 rv2elem: deck "general.deck", line 2, column 6: value 5 of 7 (velocity y): expected a number, found "inf"
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+rv2elem: deck "general.deck", line 2, column 6: value 5 of 7 (velocity y): expected a number, found "inf"
 --- status
 1

@@ -12,5 +12,9 @@ Enter input file name:\x20
 filename = general.deck
 --- stderr
 rv2elem: deck "general.deck", line 1, column 11: value 4 of 7 (velocity x): expected a number, found the byte 0x00
+--- output | escaped
+Enter input file name:\x20
+filename = general.deck
+rv2elem: deck "general.deck", line 1, column 11: value 4 of 7 (velocity x): expected a number, found the byte 0x00
 --- status
 1
