@@ -6,12 +6,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/arithmetic_faults.h"
 #include "common/records.h"
+#include "tests/support/reference_table.h"
 
 namespace twobody {
 namespace {
@@ -107,25 +106,17 @@ TEST(ConvertAnomaly, ZeroDenominatorRaisesAnArithmeticFault) {
 
 // The independent high-precision table: angles in [0, 360], e in [0, 1).
 TEST(ConvertAnomaly, MatchesReferenceTable) {
-    std::ifstream table(TWOBODY_ANOMALY_TABLE);
-    ASSERT_TRUE(table) << TWOBODY_ANOMALY_TABLE;
-    std::string line;
-    int rows = 0;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        double x_deg = 0.0;
-        double e = 0.0;
-        int direction = 0;
-        double expected = 0.0;
-        ASSERT_TRUE(fields >> x_deg >> e >> direction >> expected) << line;
+    const ReferenceTable table = read_reference_table("anomaly.tsv");
+    for (const auto& row : table.rows) {
+        const double x_deg = field_value(table, row, "x_deg");
+        const double e = field_value(table, row, "e");
+        const double direction = field_value(table, row, "direction");
+        const double expected = field_value(table, row, "result_deg");
         const double result = convert_anomaly(x_deg, e, static_cast<std::int16_t>(direction));
-        EXPECT_NEAR(result, expected, rounding_tolerance(expected, e)) << line;
-        ++rows;
+        EXPECT_NEAR(result, expected, rounding_tolerance(expected, e))
+            << "x " << x_deg << ", e " << e << ", direction " << direction;
     }
-    EXPECT_GT(rows, 0);
+    EXPECT_GT(table.rows.size(), 0u);
 }
 
 TEST(ConvertAnomaly, RoundTripReturnsTheInput) {

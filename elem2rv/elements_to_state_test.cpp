@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "common/records.h"
+#include "tests/support/reference_table.h"
 
 namespace twobody {
 namespace {
@@ -27,27 +25,6 @@ double largest_position_error(const StateVector& s, const double (&r)[3]) {
 
 double largest_velocity_error(const StateVector& s, const double (&v)[3]) {
     return std::max({std::fabs(s.vx - v[0]), std::fabs(s.vy - v[1]), std::fabs(s.vz - v[2])});
-}
-
-// Rows of a reference table of tests/data: tab-separated numbers, '#' lines
-// skipped.
-std::vector<std::vector<double>> read_table(const std::string& name) {
-    std::ifstream in(std::string(TWOBODY_DATA_DIR) + "/" + name);
-    std::vector<std::vector<double>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        std::vector<double> row;
-        double value = 0.0;
-        while (fields >> value) {
-            row.push_back(value);
-        }
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 TEST(ElementsToState, ExactCases) {
@@ -85,17 +62,18 @@ TEST(ElementsToState, AgreesWithTheHighPrecisionReference) {
     // Ellipses of e from 0 to 0.999, every orientation, km and canonical
     // units. Errors are measured against the orbit's size and its speed at
     // perigee, the largest on the orbit.
-    const auto rows = read_table("elements_to_state.tsv");
-    ASSERT_GT(rows.size(), 100u);
-    for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), 13u);
-        const double a = row[0];
-        const double e = row[1];
-        const double mu = row[6];
-        const double r[3] = {row[7], row[8], row[9]};
-        const double v[3] = {row[10], row[11], row[12]};
+    const ReferenceTable table = read_reference_table("elements_to_state.tsv");
+    ASSERT_GT(table.rows.size(), 100u);
+    for (const auto& row : table.rows) {
+        const auto value = [&](const char* name) { return field_value(table, row, name); };
+        const double a = value("a");
+        const double e = value("e");
+        const double mu = value("mu");
+        const double r[3] = {value("rx"), value("ry"), value("rz")};
+        const double v[3] = {value("vx"), value("vy"), value("vz")};
         StateVector s{};
-        ASSERT_EQ(elements_to_state(from_degrees(a, e, row[2], row[3], row[4], row[5]), mu, s), 0);
+        const OrbitalElements elements = from_degrees(a, e, value("i"), value("lan"), value("w"), value("m"));
+        ASSERT_EQ(elements_to_state(elements, mu, s), 0);
         const double perigee_speed = std::sqrt(mu / a * (1.0 + e) / (1.0 - e));
         EXPECT_LE(largest_position_error(s, r), 1e-14 * a) << "a = " << a << ", e = " << e;
         EXPECT_LE(largest_velocity_error(s, v), 1e-14 * perigee_speed) << "a = " << a << ", e = " << e;

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "common/records.h"
-#include "elem2rv/elements_to_state.h"
-#include "rv2elem/state_to_elements.h"
+#include "tests/support/round_trip.h"
 
 namespace twobody {
 namespace {
@@ -44,32 +42,19 @@ const Case cases[] = {
 
 TEST(RoundTrip, StateToElementsAndBackGivesTheState) {
     for (const Case& c : cases) {
-        OrbitalElements elements{};
-        DerivedQuantities derived{};
-        StateVector back{};
-        // rv2elem's notices of degenerate geometry are not what is tested.
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        state_to_elements(c.state, c.mu, elements, derived);
-        elements.i = elements.i * degrees_to_radians;
-        elements.lan = elements.lan * degrees_to_radians;
-        elements.w = elements.w * degrees_to_radians;
-        elements.m = elements.m * degrees_to_radians;
-        const int status = elements_to_state(elements, c.mu, back);
-        testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
-
-        ASSERT_EQ(status, 0) << c.orbit;
-        const double a = elements.a;
-        const double e = elements.e;
-        const double perigee_speed = std::sqrt(c.mu / a * (1.0 + e) / (1.0 - e));
+        const RoundTrip trip = round_trip(c.state, c.mu);
+        ASSERT_EQ(trip.status, 0) << c.orbit;
+        const double a = trip.elements.a;
+        const double e = trip.elements.e;
+        const double v_perigee = perigee_speed(c.mu, a, e);
         const StateVector& s = c.state;
+        const StateVector& back = trip.back;
         const double position_error =
             std::max({std::fabs(back.rx - s.rx), std::fabs(back.ry - s.ry), std::fabs(back.rz - s.rz)});
         const double velocity_error =
             std::max({std::fabs(back.vx - s.vx), std::fabs(back.vy - s.vy), std::fabs(back.vz - s.vz)});
         EXPECT_LE(position_error, c.allowed * a) << c.orbit << ": a = " << a << ", e = " << e;
-        EXPECT_LE(velocity_error, c.allowed * perigee_speed) << c.orbit << ": a = " << a << ", e = " << e;
+        EXPECT_LE(velocity_error, c.allowed * v_perigee) << c.orbit << ": a = " << a << ", e = " << e;
     }
 }
 

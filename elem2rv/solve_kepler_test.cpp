@@ -4,12 +4,9 @@
 
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
 
 #include "common/records.h"
+#include "tests/support/reference_table.h"
 
 namespace twobody {
 namespace {
@@ -35,38 +32,16 @@ double rounding_rad(double E_deg, double M_deg) {
     return 16.0 * DBL_EPSILON * (std::fabs(E_deg) + std::fabs(M_deg)) * degrees_to_radians;
 }
 
-// Rows of a reference table of tests/data: tab-separated numbers, '#' lines
-// skipped.
-std::vector<std::vector<double>> read_table(const std::string& name) {
-    std::ifstream in(std::string(TWOBODY_DATA_DIR) + "/" + name);
-    std::vector<std::vector<double>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        std::vector<double> row;
-        double value = 0.0;
-        while (fields >> value) {
-            row.push_back(value);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 TEST(SolveKepler, AgreesWithTheHighPrecisionReference) {
     // M in (-360, 360), e from 0 to 0.999999, roots to 50 digits. The
     // allowed error in E is the rounding of the residual divided by the
     // slope 1 - e cos E, which is tiny for e near 1 and E near 0.
-    const auto rows = read_table("kepler.tsv");
-    ASSERT_GT(rows.size(), 200u);
-    for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), 3u);
-        const double M_deg = row[0];
-        const double e = row[1];
-        const double E_ref_deg = row[2];
+    const ReferenceTable table = read_reference_table("kepler.tsv");
+    ASSERT_GT(table.rows.size(), 200u);
+    for (const auto& row : table.rows) {
+        const double M_deg = field_value(table, row, "M_deg");
+        const double e = field_value(table, row, "e");
+        const double E_ref_deg = field_value(table, row, "E_deg");
         const double slope = 1.0 - e * std::cos(E_ref_deg * degrees_to_radians);
         const double allowed_deg = rounding_rad(E_ref_deg, M_deg) / slope * radians_to_degrees;
         EXPECT_NEAR(solve(M_deg, e), E_ref_deg, allowed_deg) << "M = " << M_deg << ", e = " << e;

@@ -4,12 +4,12 @@
 
 #include <cfenv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstddef>
 #include <string>
 
 #include "common/arithmetic_faults.h"
 #include "common/records.h"
+#include "tests/support/reference_table.h"
 
 namespace twobody {
 namespace {
@@ -164,34 +164,20 @@ TEST(StateToElements, ApproachingHyperbolaGivesEccentricAnomaly360Exactly) {
     EXPECT_EQ(c.dq.eccen_anom, 360.0);
 }
 
-StateVector row_state(const double* f) {
-    return {f[0], f[1], f[2], f[3], f[4], f[5]};
-}
-
-// Reads the rows of a reference table of states and their elements:
-// rx ry rz vx vy vz mu a e i lan w m nu E p T.
+// Hands every row of a reference table of states and their elements to
+// check: the state, mu, the expected results, and where the row is. Gives
+// the number of rows.
 template <typename Check>
-int for_each_row(const std::string& name, Check check) {
-    const std::string path = std::string(TWOBODY_DATA_DIR) + "/" + name;
-    std::ifstream table(path);
-    EXPECT_TRUE(table) << path;
-    std::string line;
-    int rows = 0;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        double f[17];
-        for (double& value : f) {
-            fields >> value;
-        }
-        EXPECT_TRUE(fields) << line;
-        check(row_state(f), f[6], Expected{f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14], f[15], f[16]},
-              line);
-        ++rows;
+std::size_t for_each_row(const std::string& name, Check check) {
+    const ReferenceTable table = read_reference_table(name);
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+        const auto value = [&](const char* column) { return field_value(table, table.rows[k], column); };
+        const StateVector state{value("rx"), value("ry"), value("rz"), value("vx"), value("vy"), value("vz")};
+        const Expected expected{value("a"), value("e"),  value("i"), value("lan"), value("w"),
+                                value("m"), value("nu"), value("E"), value("p"),   value("T")};
+        check(state, value("mu"), expected, name + " row " + std::to_string(k + 1));
     }
-    return rows;
+    return table.rows.size();
 }
 
 // Inclined ellipses of the independent high-precision table, to a few
@@ -199,15 +185,14 @@ int for_each_row(const std::string& name, Check check) {
 // apsis or a node, where the acos formulas lose up to the square root of the
 // rounding error; elsewhere their angles are good to far below 1e-9 degrees.
 TEST(StateToElements, InclinedEllipsesMatchReferenceTable) {
-    const int rows = for_each_row("state_to_elements.tsv", [](const StateVector& s, double mu,
-                                                             const Expected& x, const std::string& line) {
+    const auto check = [](const StateVector& s, double mu, const Expected& x, const std::string& where) {
         const Conversion c = convert(s, mu);
-        EXPECT_EQ(c.out, "") << line;
-        EXPECT_EQ(c.err, "") << line;
-        EXPECT_EQ(c.faults, 0) << line;
-        expect_results(c, x, 4e-15, 1e-9, line);
-    });
-    EXPECT_GT(rows, 0);
+        EXPECT_EQ(c.out, "") << where;
+        EXPECT_EQ(c.err, "") << where;
+        EXPECT_EQ(c.faults, 0) << where;
+        expect_results(c, x, 4e-15, 1e-9, where);
+    };
+    EXPECT_GT(for_each_row("state_to_elements.tsv", check), 0u);
 }
 
 // Equatorial ellipses at many longitudes of periapsis, prograde and
@@ -215,19 +200,17 @@ TEST(StateToElements, InclinedEllipsesMatchReferenceTable) {
 // so that the element lines still place periapsis where it is. It was once
 // 0 for all of them, which turned every such orbit back to the x axis.
 TEST(StateToElements, EquatorialEllipsesTakeTheLongitudeOfPeriapsisAsW) {
-    const int rows = for_each_row("state_to_elements_equatorial.tsv", [](const StateVector& s, double mu,
-                                                                        const Expected& x,
-                                                                        const std::string& line) {
+    const auto check = [](const StateVector& s, double mu, const Expected& x, const std::string& where) {
         const Conversion c = convert(s, mu);
         const bool prograde = x.i == 0.0;
-        EXPECT_EQ(c.out, prograde ? std::string(equatorial) + no_perigee : std::string(no_perigee)) << line;
-        EXPECT_EQ(c.err, prograde ? "" : "atan2: DOMAIN error\n") << line;
-        EXPECT_EQ(c.faults, 0) << line;
-        EXPECT_EQ(c.el.i, x.i) << line;
-        EXPECT_EQ(c.el.lan, 0.0) << line;
-        expect_results(c, x, 4e-15, 1e-9, line);
-    });
-    EXPECT_GT(rows, 0);
+        EXPECT_EQ(c.out, prograde ? std::string(equatorial) + no_perigee : std::string(no_perigee)) << where;
+        EXPECT_EQ(c.err, prograde ? "" : "atan2: DOMAIN error\n") << where;
+        EXPECT_EQ(c.faults, 0) << where;
+        EXPECT_EQ(c.el.i, x.i) << where;
+        EXPECT_EQ(c.el.lan, 0.0) << where;
+        expect_results(c, x, 4e-15, 1e-9, where);
+    };
+    EXPECT_GT(for_each_row("state_to_elements_equatorial.tsv", check), 0u);
 }
 
 // The exactly circular orbit has no periapsis: with w = 0, its anomalies are

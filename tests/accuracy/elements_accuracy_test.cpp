@@ -1,6 +1,5 @@
-#include "elem2rv/elements_to_state.h"
-#include "rv2elem/state_to_elements.h"
-#include "tests/accuracy/reference_table.h"
+#include "tests/support/reference_table.h"
+#include "tests/support/round_trip.h"
 
 #include <gtest/gtest.h>
 
@@ -78,36 +77,27 @@ TEST(ElementsRoundTrip, StateToElementsToStateGivesTheState) {
     const std::vector<EllipticState> states = reference_states();
     ASSERT_GT(states.size(), 500u);
     for (const EllipticState& c : states) {
-        OrbitalElements elements{};
-        DerivedQuantities derived{};
-        StateVector back{};
-        // The notices of degenerate geometry are not what is tested here.
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        state_to_elements(c.state, c.mu, elements, derived);
-        const OrbitalElements radians{elements.a, elements.e, elements.i * degrees_to_radians,
-                                      elements.lan * degrees_to_radians, elements.w * degrees_to_radians,
-                                      elements.m * degrees_to_radians};
-        const int status = elements_to_state(radians, c.mu, back);
-        testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
-        ASSERT_EQ(status, 0) << c.where;
+        const RoundTrip trip = round_trip(c.state, c.mu);
+        ASSERT_EQ(trip.status, 0) << c.where;
 
+        const OrbitalElements& elements = trip.elements;
+        const DerivedQuantities& derived = trip.derived;
+        const StateVector& back = trip.back;
         const StateVector& s = c.state;
         const double a = elements.a;
         const double e = elements.e;
         const double r = norm(s.rx, s.ry, s.rz);
         const double v = norm(s.vx, s.vy, s.vz);
-        const double perigee_speed = std::sqrt(c.mu / a * (1.0 + e) / (1.0 - e));
+        const double v_perigee = perigee_speed(c.mu, a, e);
         const double n = std::sqrt(c.mu / (a * a * a));
         const double m_ulp = (std::nextafter(elements.m, 360.0) - elements.m) * degrees_to_radians;
-        const double m_rounding = std::fmax(v / n / a, c.mu / (r * r * n) / perigee_speed) * m_ulp;
+        const double m_rounding = std::fmax(v / n / a, c.mu / (r * r * n) / v_perigee) * m_ulp;
         const bool near_apsis = std::fabs(std::sin(derived.true_anom * degrees_to_radians)) < near_apsis_sine;
         const double bound =
             near_apsis ? apsis_bound : std::fmax(round_trip_bound, rounding_allowance * m_rounding);
         EXPECT_LE(norm(back.rx - s.rx, back.ry - s.ry, back.rz - s.rz) / a, bound)
             << c.where << ": e " << e << ", true anomaly " << derived.true_anom;
-        EXPECT_LE(norm(back.vx - s.vx, back.vy - s.vy, back.vz - s.vz) / perigee_speed, bound)
+        EXPECT_LE(norm(back.vx - s.vx, back.vy - s.vy, back.vz - s.vz) / v_perigee, bound)
             << c.where << ": e " << e << ", true anomaly " << derived.true_anom;
     }
 }

@@ -1,5 +1,5 @@
 #include "propagate/propagate_universal.h"
-#include "tests/accuracy/reference_table.h"
+#include "tests/support/reference_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/accuracy/reference_table.h"
+#include "tests/support/reference_table.h"
 
 #include <gtest/gtest.h>
 

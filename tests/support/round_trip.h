@@ -1,0 +1,31 @@
+// A state carried through rv2elem's elements and back through elem2rv's
+// conversion, for the tests that hold the two conversions to each other.
+#pragma once
+
+#include "common/records.h"
+#include "rv2elem/state_to_elements.h"
+
+namespace twobody {
+
+// The elements and derived quantities that state_to_elements gives for a
+// state (angles in degrees), and the state that elements_to_state gives for
+// those elements with the angles turned into radians, with its status.
+struct RoundTrip {
+    OrbitalElements elements;
+    DerivedQuantities derived;
+    StateVector back;
+    int status;
+};
+
+// Carries state (km or canonical units, with the matching mu) through both
+// conversions. The notices of degenerate geometry and the math-function
+// lines that either prints are captured and dropped: they are not what a
+// round trip tests.
+RoundTrip round_trip(const StateVector& state, double mu);
+
+// The speed at periapsis of the ellipse of semi-major axis a and
+// eccentricity e about mu: the largest on the orbit, the scale against which
+// velocity errors are measured.
+double perigee_speed(double mu, double a, double e);
+
+}  // namespace twobody
