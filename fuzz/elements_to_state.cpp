@@ -1,8 +1,13 @@
 // elements_to_state on arbitrary finite elements (angles in radians) and mu:
-// it returns; it refuses exactly what it must refuse (e of 1 or more, a of 0
-// or less) and then leaves the state as it was; and an accepted set gives a
-// finite state unless an arithmetic fault was raised.
+// it returns; it refuses what it must refuse (e of 1 or more, a of 0 or
+// less) and then leaves the state as it was; and an accepted set gives a
+// finite state unless an arithmetic fault was raised. For an ellipse of
+// moderate size and mu (angles within 1e5 radians, well inside the range of
+// sin and cos), the state lies on the orbit of the elements: its energy
+// v^2 - 2 mu / r is -mu / a, and its angular momentum squared is
+// mu a (1 - e^2).
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 #include <cstring>
@@ -13,6 +18,37 @@
 namespace {
 
 using twobody::fuzz::property_broken;
+
+// Relative error allowed in the energy and angular momentum, each measured
+// against the size of its terms: a fixed part, and a part for each of the
+// differences that the formulas take and that an |e| near 1 makes small,
+// each carrying rounding of a few units of 1: 1 - e cos E and cos E - e
+// near the periapsis (their size is r / a), and 1 - e e.
+constexpr double orbit_tolerance = 1e-12;
+constexpr double difference_rounding = 16.0 * DBL_EPSILON;
+
+bool moderate(double x, double low, double high) {
+    return std::fabs(x) >= low && std::fabs(x) <= high;
+}
+
+// Checks that state lies on the ellipse of el under mu.
+void check_on_orbit(const twobody::OrbitalElements& el, double mu, const twobody::StateVector& s) {
+    const double r = std::sqrt(s.rx * s.rx + s.ry * s.ry + s.rz * s.rz);
+    const double v2 = s.vx * s.vx + s.vy * s.vy + s.vz * s.vz;
+    const double energy_error = std::fabs((v2 - 2.0 * mu / r) + mu / el.a) / (v2 + 2.0 * mu / r + mu / el.a);
+    const double hx = s.ry * s.vz - s.rz * s.vy;
+    const double hy = s.rz * s.vx - s.rx * s.vz;
+    const double hz = s.rx * s.vy - s.ry * s.vx;
+    const double h2 = hx * hx + hy * hy + hz * hz;
+    const double momentum_error = std::fabs(h2 - mu * el.a * (1.0 - el.e * el.e)) / (r * r * v2);
+    const double tolerance =
+        orbit_tolerance + difference_rounding * (el.a / r) + difference_rounding / (1.0 - el.e * el.e);
+    if (!(energy_error <= tolerance) || !(momentum_error <= tolerance)) {
+        property_broken("the state is off the orbit (energy error %g, momentum error %g): a %.17g e %.17g "
+                        "i %.17g lan %.17g w %.17g m %.17g mu %.17g",
+                        energy_error, momentum_error, el.a, el.e, el.i, el.lan, el.w, el.m, mu);
+    }
+}
 
 bool finite(const twobody::StateVector& s) {
     return std::isfinite(s.rx) && std::isfinite(s.ry) && std::isfinite(s.rz) && std::isfinite(s.vx) &&
@@ -50,6 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         property_broken("accepted with no arithmetic fault, but the state is not finite (a %a e %a i %a lan %a "
                         "w %a m %a mu %a)",
                         el.a, el.e, el.i, el.lan, el.w, el.m, mu);
+    }
+    const bool ellipse = el.e > -1.0 && el.e < 1.0 && moderate(el.a, 1e-50, 1e50) && mu > 0.0 &&
+                         moderate(mu, 1e-50, 1e50) && std::fabs(el.i) <= 1e5 && std::fabs(el.lan) <= 1e5 &&
+                         std::fabs(el.w) <= 1e5 && std::fabs(el.m) <= 1e5;
+    if (status == 0 && faults == 0 && ellipse) {
+        check_on_orbit(el, mu, state);
     }
     return 0;
 }
