@@ -69,6 +69,23 @@ void narrow(Bracket& b, const Evaluation& ev) {
     }
 }
 
+// Narrows the bracket with a trial that overflowed: it lies beyond the root,
+// on the side of the time of flight, and its time error is not known.
+void narrow_beyond(Bracket& b, double psi, double t) {
+    if (t > 0.0) {
+        b.psi_high = psi;
+        b.dt_high = unbounded;
+    } else {
+        b.psi_low = psi;
+        b.dt_low = -unbounded;
+    }
+}
+
+// Whether the bracket is still open on the side of the time of flight.
+bool far_side_unbounded(const Bracket& b, double t) {
+    return t > 0.0 ? b.psi_high == unbounded : b.psi_low == -unbounded;
+}
+
 // Evaluates the time equation at psi, with the series of z = alpha psi^2
 // summed after quartering z into [-1, 1] and then doubled back.
 void evaluate(const Problem& p, double psi, Evaluation& ev) {
@@ -165,18 +182,15 @@ bool next_newton_trial(const Bracket& b, const Evaluation& ev, double t, double&
 // from zero while the far side is still unbounded, a geometric mean while
 // the bounds differ by orders of magnitude, else the midpoint.
 double split_point(const Bracket& b, double t) {
+    if (far_side_unbounded(b, t)) {
+        return t > 0.0 ? 2.0 * b.psi_low : 2.0 * b.psi_high;
+    }
     if (t > 0.0) {
-        if (b.psi_high == unbounded) {
-            return 2.0 * b.psi_low;
-        }
         const double low = b.psi_low > 0.0 ? b.psi_low : b.psi_high * empty_side_fraction;
         if (b.psi_high > geometric_bisection_ratio * low) {
             return std::sqrt(low) * std::sqrt(b.psi_high);
         }
     } else {
-        if (b.psi_low == -unbounded) {
-            return 2.0 * b.psi_high;
-        }
         const double high = b.psi_high < 0.0 ? b.psi_high : b.psi_low * empty_side_fraction;
         if (b.psi_low < geometric_bisection_ratio * high) {
             return -(std::sqrt(-high) * std::sqrt(-b.psi_low));
@@ -195,12 +209,10 @@ double split_point(const Bracket& b, double t) {
 // the smallest time error. True when it solves the equation.
 bool continue_solving(const Problem& p, Bracket& b, Evaluation current, int evaluations,
                       Evaluation& best) {
-    const bool far_side_unbounded = p.t > 0.0 ? b.psi_high == unbounded : b.psi_low == -unbounded;
-    double step = far_side_unbounded ? INFINITY : b.psi_high - b.psi_low;
+    double step = far_side_unbounded(b, p.t) ? INFINITY : b.psi_high - b.psi_low;
     double step_before = step;
     while (evaluations < evaluation_limit) {
-        const bool unbounded_side =
-            p.t > 0.0 ? b.psi_high == unbounded : b.psi_low == -unbounded;
+        const bool unbounded_side = far_side_unbounded(b, p.t);
         double psi = split_point(b, p.t);
         bool newton = false;
         if (current.finite && current.r > 0.0) {
@@ -224,13 +236,7 @@ bool continue_solving(const Problem& p, Bracket& b, Evaluation current, int eval
         evaluate(p, psi, current);
         evaluations += 1;
         if (!current.finite) {
-            if (p.t > 0.0) {
-                b.psi_high = psi;
-                b.dt_high = unbounded;
-            } else {
-                b.psi_low = psi;
-                b.dt_low = -unbounded;
-            }
+            narrow_beyond(b, psi, p.t);
             continue;
         }
         if (!best.finite || std::fabs(current.dt) < std::fabs(best.dt)) {
@@ -318,13 +324,7 @@ bool propagate_universal(PropagationInput& input, StateVector& output) {
     Evaluation final_evaluation = last;
     if (!solved) {
         if (!last.finite) {
-            if (t > 0.0) {
-                b.psi_high = last.psi;
-                b.dt_high = unbounded;
-            } else {
-                b.psi_low = last.psi;
-                b.dt_low = -unbounded;
-            }
+            narrow_beyond(b, last.psi, t);
         }
         solved = continue_solving(problem, b, last, pass, final_evaluation);
         psi = final_evaluation.psi;
