@@ -1,6 +1,9 @@
 // convert_anomaly on arbitrary finite angles and eccentricities, in either
 // direction: it returns, and its result is finite and within [0, 360] unless
-// an arithmetic fault was raised.
+// an arithmetic fault was raised. For an angle in [0, 360] and an
+// eccentricity in [0, 0.9], converting the result back in the other
+// direction gives the angle again, to within the conditioning of the arc
+// cosine near 0 and 180 degrees.
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +15,10 @@
 namespace {
 
 using twobody::fuzz::property_broken;
+
+// An arc cosine near 1 or -1 turns a rounding of one unit into about 1e-8
+// radians; the eccentricity stretches it by up to sqrt((1 + e) / (1 - e)).
+constexpr double round_trip_tolerance_deg = 1e-5;
 
 }  // namespace
 
@@ -34,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(result >= 0.0 && result <= 360.0)) {
         property_broken("no arithmetic fault, but the result is %a (x = %a, e = %a, direction %d)", result, x, e,
                         direction);
+    }
+    if (x >= 0.0 && x <= 360.0 && e >= 0.0 && e <= 0.9) {
+        const std::int16_t other = direction != 0 ? 0 : 1;
+        const double back = twobody::convert_anomaly(result, e, other);
+        if (!(std::fabs(back - x) <= round_trip_tolerance_deg)) {
+            property_broken("x = %.17g, e = %.17g, direction %d gives %.17g, which converts back to %.17g", x, e,
+                            direction, result, back);
+        }
     }
     return 0;
 }
