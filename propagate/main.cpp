@@ -57,13 +57,25 @@ int main() {
     for (int k = 1; k <= step_count; ++k) {
         input.t = static_cast<double>(k) * time_step;
         StateVector result{};
+        PropagationReport report{};
         clear_arithmetic_faults();
-        const bool solved = propagate_universal(input, result);
+        const bool solved = propagate_universal(input, result, &report);
         const int faults = raised_arithmetic_faults();
         char when[64];
         std::snprintf(when, sizeof when, "the state at t = %.10g", input.t);
         if (faults != 0 || (solved && !is_finite(result))) {
             return report_arithmetic_fault(program, when, faults);
+        }
+        if (report.outcome == PropagationOutcome::too_inaccurate) {
+            char why[160];
+            if (report.error_estimate < 1.0) {
+                std::snprintf(why, sizeof why, "rounding leaves it uncertain by %.1g of its size",
+                              report.error_estimate);
+            } else {
+                std::snprintf(why, sizeof why, "rounding leaves none of its digits");
+            }
+            return report_error(program, std::string("cannot compute ") + when + ": " + why +
+                                             " (the flight passes far nearer the centre than its ends)");
         }
         if (!solved) {
             return report_error(program, std::string("cannot compute ") + when +

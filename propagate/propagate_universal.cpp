@@ -35,6 +35,8 @@ struct Problem {
     double alpha;
     double mu;
     double t;
+    double psi_bound;   // the root lies within this magnitude
+    double periapsis;   // distance of the periapsis; 0 for a radial orbit
 };
 
 // One evaluation of the universal time equation at psi.
@@ -42,6 +44,7 @@ struct Evaluation {
     double psi;
     double c1;
     double c2;
+    double c3;
     double g;
     double dt;      // time of flight at psi less the one wanted
     double r;       // distance at psi, the derivative of the time of flight
@@ -54,6 +57,15 @@ struct Bracket {
     double dt_low;
     double dt_high;
 };
+
+// Length of (x, y, z), also where the squares overflow or underflow.
+double length(double x, double y, double z) {
+    const double sum = x * x + y * y + z * z;
+    if (sum > DBL_MIN && sum <= DBL_MAX) {
+        return std::sqrt(sum);
+    }
+    return std::hypot(std::hypot(x, y), z);
+}
 
 bool strictly_inside(const Bracket& b, double psi) {
     return b.psi_low < psi && psi < b.psi_high;
@@ -141,6 +153,7 @@ void evaluate(const Problem& p, double psi, Evaluation& ev) {
 
     ev.c1 = c1;
     ev.c2 = c2;
+    ev.c3 = c3;
     ev.g = g;
     ev.dt = dt;
     ev.r = r;
@@ -200,14 +213,15 @@ double split_point(const Bracket& b, double t) {
 }
 
 // Safeguarded Newton iteration for a time equation that the bracketed
-// iteration left unsolved: a Newton step is taken when it stays inside the
+// iteration left unsolved, inside a bracket that does not reach past the
+// bound of the root: a Newton step is taken when it stays inside the
 // bracket and shrinks at least half as fast as the one before last;
 // otherwise the bracket is split. A trial that overflows lies beyond the
 // root and narrows the bracket from that side. The iteration ends on a time
 // error of zero, on a Newton correction that no longer changes psi, or when
 // no double is left inside the bracket; best then holds the evaluation with
 // the smallest time error. True when it solves the equation.
-bool continue_solving(const Problem& p, Bracket& b, Evaluation current, int evaluations,
+bool continue_solving(const Problem& p, Bracket& b, Evaluation current, int& evaluations,
                       Evaluation& best) {
     double step = far_side_unbounded(b, p.t) ? INFINITY : b.psi_high - b.psi_low;
     double step_before = step;
@@ -255,7 +269,11 @@ bool continue_solving(const Problem& p, Bracket& b, Evaluation current, int eval
 
 }  // namespace
 
-bool propagate_universal(PropagationInput& input, StateVector& output) {
+bool propagate_universal(PropagationInput& input, StateVector& output, PropagationReport* report) {
+    PropagationReport ignored{};
+    PropagationReport& outcome = report != nullptr ? *report : ignored;
+    outcome = PropagationReport{PropagationOutcome::unsolved, 0, 0.0};
+
     const StateVector& s = input.state;
     const double t = input.t;
     const double mu = input.mu;
@@ -272,11 +290,25 @@ bool propagate_universal(PropagationInput& input, StateVector& output) {
     if (!std::isfinite(r0) || !std::isfinite(sigma0) || !std::isfinite(alpha)) {
         return false;  // the arithmetic has raised its fault flags
     }
-    const Problem problem{r0, sigma0, alpha, mu, t};
 
     // Trials that overflow only narrow the bracket: the flags that the
     // solve raises are put back as they were before it.
     const int flags_before_solve = std::fetestexcept(arithmetic_fault_flags);
+
+    // Bound of the root: the distance never falls below the periapsis, and
+    // the time of flight is the integral of the distance over psi, so the
+    // root lies within |t| / periapsis; twice that leaves room for rounding.
+    // A trial beyond it has lost the digits of its time equation.
+    const double hx = s.ry * s.vz - s.rz * s.vy;
+    const double hy = s.rz * s.vx - s.rx * s.vz;
+    const double hz = s.rx * s.vy - s.ry * s.vx;
+    const double h2 = hx * hx + hy * hy + hz * hz;
+    const double e = std::sqrt(std::fmax(0.0, 1.0 + alpha * h2 / (mu * mu)));
+    const double periapsis = (h2 / mu) / (1.0 + e);
+    const double psi_bound = mu > 0.0 && periapsis > 0.0 && std::isfinite(periapsis)
+                                 ? 2.0 * std::fabs(t) / periapsis
+                                 : INFINITY;
+    const Problem problem{r0, sigma0, alpha, mu, t, psi_bound, periapsis};
 
     // Bracket and starting estimate.
     Bracket b{0.0, 0.0, 0.0, 0.0};
@@ -319,16 +351,43 @@ bool propagate_universal(PropagationInput& input, StateVector& output) {
             break;
         }
     }
+    if (solved && !(std::fabs(last.psi) <= psi_bound)) {
+        solved = false;
+        last.finite = false;
+    }
 
-    // Continuation where the iteration left the equation unsolved.
+    // Continuation where the iteration left the equation unsolved, in a
+    // bracket cut back to the bound of the root: trials beyond it may have
+    // moved either bound there.
     Evaluation final_evaluation = last;
+    int evaluations = pass;
     if (!solved) {
         if (!last.finite) {
             narrow_beyond(b, last.psi, t);
         }
-        solved = continue_solving(problem, b, last, pass, final_evaluation);
+        if (t > 0.0) {
+            if (b.psi_low >= psi_bound) {
+                b.psi_low = 0.0;
+                b.dt_low = -t;
+            }
+            if (b.psi_high > psi_bound) {
+                b.psi_high = psi_bound;
+                b.dt_high = unbounded;
+            }
+        } else {
+            if (b.psi_high <= -psi_bound) {
+                b.psi_high = 0.0;
+                b.dt_high = -t;
+            }
+            if (b.psi_low < -psi_bound) {
+                b.psi_low = -psi_bound;
+                b.dt_low = -unbounded;
+            }
+        }
+        solved = continue_solving(problem, b, last, evaluations, final_evaluation);
         psi = final_evaluation.psi;
     }
+    outcome.evaluations = evaluations;
     const int raised_by_solve = std::fetestexcept(arithmetic_fault_flags) & ~flags_before_solve;
     if (raised_by_solve != 0) {
         std::feclearexcept(raised_by_solve);
@@ -338,6 +397,7 @@ bool propagate_universal(PropagationInput& input, StateVector& output) {
     }
 
     // The new state from the f and g functions.
+    const int flags_before_state = std::fetestexcept(arithmetic_fault_flags);
     const double c1 = final_evaluation.c1;
     const double c2 = final_evaluation.c2;
     const double r = final_evaluation.r;
@@ -352,7 +412,53 @@ bool propagate_universal(PropagationInput& input, StateVector& output) {
     output.vx = (s.vx * g_dot_minus_1 + s.rx * f_dot) + s.vx;
     output.vy = (s.vy * g_dot_minus_1 + s.ry * f_dot) + s.vy;
     output.vz = (s.vz * g_dot_minus_1 + s.rz * f_dot) + s.vz;
+    const int flags_after_state = std::fetestexcept(arithmetic_fault_flags);
+
+    // What is left of the state's accuracy. The series values carry the
+    // rounding of their argument, grown by the doublings in proportion to
+    // sqrt|z|; the time equation and the f and g sums err by that much of
+    // their largest terms; and the time error that the solve leaves, with
+    // that rounding, moves the state along the orbit.
+    const double c3 = final_evaluation.c3;
+    const double rounding = DBL_EPSILON * (1.0 + std::fabs(final_evaluation.psi) * std::sqrt(std::fabs(alpha)));
+    const double time_terms = std::fabs(mu * c3) + std::fabs(r0 * c1) + std::fabs(sigma0 * c2) + std::fabs(t);
+    const double time_error = std::fabs(final_evaluation.dt) + rounding * time_terms;
+    const double v0 = length(s.vx, s.vy, s.vz);
+    const double r1 = length(output.rx, output.ry, output.rz);
+    const double v1 = length(output.vx, output.vy, output.vz);
+    const double position_terms =
+        v0 * (std::fabs(r0 * c1) + std::fabs(sigma0 * c2)) + r0 * std::fabs(f_minus_1) + r0;
+    const double velocity_terms = v0 * std::fabs(g_dot_minus_1) + r0 * std::fabs(f_dot) + v0;
+    const double acceleration = (std::fabs(mu) / r1) / r1;
+    const double position_error = (rounding * position_terms + time_error * v1) / r1;
+    const double velocity_error = (rounding * velocity_terms + time_error * acceleration) / v1;
+
+    // A flight past a periapsis far nearer than its ends loses accuracy as
+    // the square of the ratio of the distances: its time equation and its f
+    // and g sums are differences of terms that far exceed the result. It
+    // passes the periapsis when it heads in at the start and out at the end
+    // (in the direction of time), or sweeps half an ellipse or more.
+    const double sigma1 = output.rx * output.vx + output.ry * output.vy + output.rz * output.vz;
+    const bool passes_periapsis = (sigma0 * t < 0.0 && sigma1 * t >= 0.0) ||
+                                  (alpha < 0.0 && std::fabs(final_evaluation.psi) * std::sqrt(-alpha) >= pi);
+    const double nearest = passes_periapsis ? periapsis : std::fmin(r0, r1);
+    const double closeness = std::fmax(r0, r1) / nearest;
+    outcome.error_estimate = std::fmax(position_error, velocity_error) + DBL_EPSILON * closeness * closeness;
+
+    // The estimate raises no fault of its own; nor does a state that is not
+    // given out as solved, whose overflow only shows how far it is off.
+    const int kept_flags = outcome.error_estimate <= propagation_accuracy_limit ? flags_after_state
+                                                                                 : flags_before_state;
+    const int raised_since = std::fetestexcept(arithmetic_fault_flags) & ~kept_flags;
+    if (raised_since != 0) {
+        std::feclearexcept(raised_since);
+    }
+    if (!(outcome.error_estimate <= propagation_accuracy_limit)) {
+        outcome.outcome = PropagationOutcome::too_inaccurate;
+        return false;
+    }
     input.psi = psi;
+    outcome.outcome = PropagationOutcome::solved;
     return true;
 }
 

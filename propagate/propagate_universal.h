@@ -15,21 +15,49 @@ struct PropagationInput {
     double psi;         // universal anomaly, time/length
 };
 
+// How a propagation ended.
+enum class PropagationOutcome {
+    solved,          // the state is accurate to about error_estimate
+    unsolved,        // the time equation could not be solved; no state
+    too_inaccurate,  // solved, but rounding leaves less accuracy than the limit
+};
+
+// What a propagation reports besides the state.
+struct PropagationReport {
+    PropagationOutcome outcome;
+    int evaluations;        // evaluations of the time equation
+    double error_estimate;  // estimated relative error of the state
+};
+
+// The relative error beyond which a propagated state is not given out as
+// solved, relative to its size. The estimate is a rough one, meant to catch
+// the flights whose digits are lost, not to grade the others.
+inline constexpr double propagation_accuracy_limit = 1e-5;
+
 // Advances input.state by input.t under input.mu and writes the state at
 // that time into output, for any conic and either direction of time. The
 // universal time equation is solved for psi by Newton's method inside a
 // bracket that narrows with every evaluation, starting from input.psi when
 // it lies strictly inside the starting bracket, else from t/r0; when those
 // eleven evaluations leave it unsolved, a safeguarded continuation (Newton
-// steps, expansion and bisection of the bracket) solves it to double
-// precision. The final psi is written back into input.psi.
+// steps, expansion and bisection of the bracket, never beyond the bound
+// |t| / periapsis of the root) solves it to double precision. The final psi
+// of a solved propagation is written back into input.psi.
 //
-// Returns true when the time equation was solved, false when it could not be
-// (the output is then not to be used). t = 0 gives back the initial state with
-// psi = 0. An initial position of zero length, or a state too large to
-// represent, raises the floating-point exception flags; flags raised by trial
+// Returns true when the time equation was solved and the state is accurate
+// to within propagation_accuracy_limit, as estimated from the rounding of
+// the time equation and of the f and g sums. Returns false when it could not
+// be solved (output is then not written), or when the flight loses too many
+// digits (output is written but not to be trusted; hyperbolic flights that
+// head in from far out to a far nearer periapsis do); input.psi is then left
+// as it was. report, when given,
+// says which, with the number of evaluations and the error estimate. t = 0
+// gives back the initial state with psi = 0. An initial position of zero
+// length, or a state too large to represent, raises the floating-point
+// exception flags (the caller tests them); flags raised by trial
 // evaluations that overflowed are cleared, since such a trial only narrows
 // the bracket.
-bool propagate_universal(PropagationInput& input, StateVector& output);
+bool propagate_universal(PropagationInput& input, StateVector& output,
+                         PropagationReport* report = nullptr);
 
 }  // namespace twobody

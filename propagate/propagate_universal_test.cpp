@@ -215,6 +215,47 @@ TEST(PropagateUniversal, RandomStatesConserveAndReverse) {
     }
 }
 
+// Regression: a starting estimate far beyond the root (which lies within
+// |t| / periapsis) ended the solve on a trial whose time equation had lost
+// every digit, and the state printed was 1e92 for an orbit of size 0.5.
+TEST(PropagateUniversal, StartFarBeyondTheBoundOfTheRootIsSolved) {
+    const StateVector start{-0.001668930054336215, -0.5001730918884453, 0.001995988190174185,
+                            0.032978623229886456, -0.00012882267068970544, -1.6623797940885797e-07};
+    const double mu = 0.011688368568138697;
+    const Propagated reference = propagate(start, mu, 1576.780105, 0.0);
+    const Propagated p = propagate(start, mu, 1576.780105, 7.564906981611937e+292);
+    ASSERT_TRUE(reference.solved);
+    ASSERT_TRUE(p.solved);
+    EXPECT_LT(state_difference(reference.state, p.state), 1e-12);
+}
+
+// Regression: hyperbolic flights that head in from far out towards a far
+// nearer periapsis lose digits as the square of the ratio of the distances,
+// up to states off by 170 orders of magnitude, which were printed as solved.
+// They are reported instead; the same flights short of the periapsis, and a
+// milder flyby, still solve.
+TEST(PropagateUniversal, FlybyThatLosesItsDigitsIsReported) {
+    struct Case {
+        StateVector start;
+        double t;
+        bool solved;
+    };
+    const Case cases[] = {
+        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0}, 1576.780105, true},
+        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0}, 3153.56021, false},
+        {{0.0, 10.0, 3e7, 0.0, 0.0, -20000.0}, 1576.780105, false},
+        {{7000.0, 0.0, 4e7, 0.0, 0.0, -25000.0}, 1576.780105, true},
+    };
+    for (const Case& c : cases) {
+        PropagationInput input{c.start, c.t, earth_mu, 0.0};
+        StateVector output{};
+        PropagationReport report{};
+        EXPECT_EQ(propagate_universal(input, output, &report), c.solved) << "t " << c.t << " y " << c.start.ry;
+        EXPECT_EQ(report.outcome, c.solved ? PropagationOutcome::solved : PropagationOutcome::too_inaccurate);
+        EXPECT_EQ(input.psi == 0.0, !c.solved) << "psi is written back only when solved";
+    }
+}
+
 TEST(PropagateUniversal, ZeroPositionIsAnArithmeticFault) {
     std::feclearexcept(FE_ALL_EXCEPT);
     const Propagated p = propagate(StateVector{0.0, 0.0, 0.0, 1.0, 0.0, 0.0}, earth_mu, 100.0, 0.0);
