@@ -35,8 +35,6 @@ struct Problem {
     double alpha;
     double mu;
     double t;
-    double psi_bound;   // the root lies within this magnitude
-    double periapsis;   // distance of the periapsis; 0 for a radial orbit
 };
 
 // One evaluation of the universal time equation at psi.
@@ -267,6 +265,30 @@ bool continue_solving(const Problem& p, Bracket& b, Evaluation current, int& eva
     return false;
 }
 
+// Distance of the periapsis of the orbit of s, from the angular momentum and
+// the eccentricity that alpha gives: 0 for a radial orbit.
+double periapsis_distance(const StateVector& s, double alpha, double mu) {
+    const double hx = s.ry * s.vz - s.rz * s.vy;
+    const double hy = s.rz * s.vx - s.rx * s.vz;
+    const double hz = s.rx * s.vy - s.ry * s.vx;
+    const double h2 = hx * hx + hy * hy + hz * hz;
+    const double e = std::sqrt(std::fmax(0.0, 1.0 + alpha * h2 / (mu * mu)));
+    return (h2 / mu) / (1.0 + e);
+}
+
+// Bound of the root: the distance never falls below the periapsis, and the
+// time of flight is the integral of the distance over psi, so the root lies
+// within |t| / periapsis; twice that leaves room for rounding. A trial beyond
+// it has lost the digits of its time equation. Infinite where there is no
+// periapsis to bound it (a radial orbit, mu of 0 or below).
+double root_bound(const StateVector& s, double alpha, double mu, double t) {
+    const double periapsis = periapsis_distance(s, alpha, mu);
+    if (mu > 0.0 && periapsis > 0.0 && std::isfinite(periapsis)) {
+        return 2.0 * std::fabs(t) / periapsis;
+    }
+    return INFINITY;
+}
+
 }  // namespace
 
 bool propagate_universal(PropagationInput& input, StateVector& output, PropagationReport* report) {
@@ -295,20 +317,7 @@ bool propagate_universal(PropagationInput& input, StateVector& output, Propagati
     // solve raises are put back as they were before it.
     const int flags_before_solve = std::fetestexcept(arithmetic_fault_flags);
 
-    // Bound of the root: the distance never falls below the periapsis, and
-    // the time of flight is the integral of the distance over psi, so the
-    // root lies within |t| / periapsis; twice that leaves room for rounding.
-    // A trial beyond it has lost the digits of its time equation.
-    const double hx = s.ry * s.vz - s.rz * s.vy;
-    const double hy = s.rz * s.vx - s.rx * s.vz;
-    const double hz = s.rx * s.vy - s.ry * s.vx;
-    const double h2 = hx * hx + hy * hy + hz * hz;
-    const double e = std::sqrt(std::fmax(0.0, 1.0 + alpha * h2 / (mu * mu)));
-    const double periapsis = (h2 / mu) / (1.0 + e);
-    const double psi_bound = mu > 0.0 && periapsis > 0.0 && std::isfinite(periapsis)
-                                 ? 2.0 * std::fabs(t) / periapsis
-                                 : INFINITY;
-    const Problem problem{r0, sigma0, alpha, mu, t, psi_bound, periapsis};
+    const Problem problem{r0, sigma0, alpha, mu, t};
 
     // Bracket and starting estimate.
     Bracket b{0.0, 0.0, 0.0, 0.0};
@@ -350,6 +359,13 @@ bool propagate_universal(PropagationInput& input, StateVector& output, Propagati
             solved = last.r > 0.0 && last.psi - last.dt / last.r == last.psi;
             break;
         }
+    }
+    // The bound of the root is at least 2|t|/r0, since the periapsis is no
+    // farther than r0: only a psi beyond that needs it worked out.
+    double psi_bound = INFINITY;
+    const bool beyond_sure_bound = std::fabs(last.psi) > 2.0 * std::fabs(t) / r0;
+    if (beyond_sure_bound || !solved) {
+        psi_bound = root_bound(s, alpha, mu, t);
     }
     if (solved && !(std::fabs(last.psi) <= psi_bound)) {
         solved = false;
@@ -397,7 +413,7 @@ bool propagate_universal(PropagationInput& input, StateVector& output, Propagati
     }
 
     // The new state from the f and g functions.
-    const int flags_before_state = std::fetestexcept(arithmetic_fault_flags);
+    const int flags_before_state = flags_before_solve;  // the solve's own are cleared
     const double c1 = final_evaluation.c1;
     const double c2 = final_evaluation.c2;
     const double r = final_evaluation.r;
@@ -441,7 +457,7 @@ bool propagate_universal(PropagationInput& input, StateVector& output, Propagati
     const double sigma1 = output.rx * output.vx + output.ry * output.vy + output.rz * output.vz;
     const bool passes_periapsis = (sigma0 * t < 0.0 && sigma1 * t >= 0.0) ||
                                   (alpha < 0.0 && std::fabs(final_evaluation.psi) * std::sqrt(-alpha) >= pi);
-    const double nearest = passes_periapsis ? periapsis : std::fmin(r0, r1);
+    const double nearest = passes_periapsis ? periapsis_distance(s, alpha, mu) : std::fmin(r0, r1);
     const double closeness = std::fmax(r0, r1) / nearest;
     outcome.error_estimate = std::fmax(position_error, velocity_error) + DBL_EPSILON * closeness * closeness;
 
