@@ -8,8 +8,7 @@
 // number of revolutions, with the sensitivity of the period to the speed and
 // with the closeness of the periapsis; a wrong root in either direction
 // lands elsewhere on the orbit. A flight that the routine reports as losing
-// too many digits is not checked, nor a hyperbolic leg past a point far
-// nearer than its far end (see below).
+// too many digits is not checked.
 #include <cfenv>
 #include <cmath>
 #include <initializer_list>
@@ -22,8 +21,6 @@ namespace {
 using twobody::fuzz::property_broken;
 
 constexpr double base_tolerance = 1e-9;
-// Hyperbolic legs past a point nearer than this ratio are left out.
-constexpr double near_pass_ratio = 1e3;
 constexpr double two_pi = 6.283185307179586;
 
 // x with its binary exponent folded into [lowest, lowest + span).
@@ -95,19 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // A flight that loses too many digits is reported as such (and skipped
-    // above); the others must come back. Left out, as a limitation of the
-    // universal-variable formulation: hyperbolic legs that pass or head in
-    // towards a point more than a thousand times nearer than their far end.
-    // Their time equation and f and g sums cancel to a tiny part of their
-    // terms and the result loses accuracy as the square (or worse) of the
-    // ratio of the distances; the routine reports the flights that lose
-    // most of their digits, but not every one that loses a few.
+    // above); the others must come back.
     const double r1 = length(there.rx, there.ry, there.rz);
-    const bool inbound = rv * t < 0.0;
-    if (energy > 0.0 && ((inbound && r0 > near_pass_ratio * periapsis) ||
-                         r1 > near_pass_ratio * (inbound ? periapsis : r0))) {
-        return 0;
-    }
 
     // The tolerance. An error in the speed after the first leg changes the
     // semi-major axis by 2 v^2 a / mu times as much, and so the period; the

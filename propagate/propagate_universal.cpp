@@ -449,17 +449,20 @@ bool propagate_universal(PropagationInput& input, StateVector& output, Propagati
     const double position_error = (rounding * position_terms + time_error * v1) / r1;
     const double velocity_error = (rounding * velocity_terms + time_error * acceleration) / v1;
 
-    // A flight past a periapsis far nearer than its ends loses accuracy as
-    // the square of the ratio of the distances: its time equation and its f
-    // and g sums are differences of terms that far exceed the result. It
-    // passes the periapsis when it heads in at the start and out at the end
-    // (in the direction of time), or sweeps half an ellipse or more.
+    // A flight past a periapsis far nearer than its ends loses accuracy with
+    // the ratio of the distances: its time equation and its f and g sums are
+    // differences of terms that far exceed the result. Measured, an ellipse
+    // loses about the square of the ratio, a hyperbola, which comes in along
+    // its asymptote, up to the cube. The flight passes the periapsis when it
+    // heads in at the start and out at the end (in the direction of time),
+    // or sweeps half an ellipse or more.
     const double sigma1 = output.rx * output.vx + output.ry * output.vy + output.rz * output.vz;
     const bool passes_periapsis = (sigma0 * t < 0.0 && sigma1 * t >= 0.0) ||
                                   (alpha < 0.0 && std::fabs(final_evaluation.psi) * std::sqrt(-alpha) >= pi);
     const double nearest = passes_periapsis ? periapsis_distance(s, alpha, mu) : std::fmin(r0, r1);
     const double closeness = std::fmax(r0, r1) / nearest;
-    outcome.error_estimate = std::fmax(position_error, velocity_error) + DBL_EPSILON * closeness * closeness;
+    const double closeness_loss = alpha > 0.0 ? closeness * closeness * closeness : closeness * closeness;
+    outcome.error_estimate = std::fmax(position_error, velocity_error) + DBL_EPSILON * closeness_loss;
 
     // The estimate raises no fault of its own; nor does a state that is not
     // given out as solved, whose overflow only shows how far it is off.
