@@ -5,12 +5,6 @@
 
 namespace twobody {
 
-namespace {
-
-constexpr double full_turn_degrees = 360.0;
-
-}  // namespace
-
 double convert_anomaly(double x_deg, double e, std::int16_t direction) {
     // An angle outside one turn is brought into [0, 360) first; the
     // remainder is exact, and angles inside the turn stay as given.

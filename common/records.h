@@ -47,5 +47,6 @@ inline constexpr double degrees_to_radians = 0.017453292519943295;
 inline constexpr double radians_to_degrees = 57.29577951308232;
 inline constexpr double pi = 3.141592653589793;
 inline constexpr double two_pi = 6.283185307179586;
+inline constexpr double full_turn_degrees = 360.0;
 
 }  // namespace twobody

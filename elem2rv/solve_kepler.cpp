@@ -10,8 +10,6 @@ namespace twobody {
 
 namespace {
 
-constexpr double full_turn_deg = 360.0;
-
 // The rounding allowed in a residual, relative to |E| + |M|.
 constexpr double residual_rounding = 8.0 * DBL_EPSILON;
 
@@ -79,8 +77,8 @@ double solve_kepler(double mean_anomaly_deg, double start_deg, double e, int ste
                     double tolerance_rad) {
     // Angles of a full turn or more are brought into (-360, 360), with their
     // signs; fmod is exact, and leaves smaller angles as they are.
-    const double start_in_turn = checked_fmod(start_deg, full_turn_deg);
-    const double mean_in_turn = checked_fmod(mean_anomaly_deg, full_turn_deg);
+    const double start_in_turn = checked_fmod(start_deg, full_turn_degrees);
+    const double mean_in_turn = checked_fmod(mean_anomaly_deg, full_turn_degrees);
 
     // To radians: the starting value, then the mean anomaly.
     const double start = start_in_turn * degrees_to_radians;

@@ -50,10 +50,6 @@ void check_on_orbit(const twobody::OrbitalElements& el, double mu, const twobody
     }
 }
 
-bool finite(const twobody::StateVector& s) {
-    return std::isfinite(s.rx) && std::isfinite(s.ry) && std::isfinite(s.rz) && std::isfinite(s.vx) &&
-           std::isfinite(s.vy) && std::isfinite(s.vz);
-}
 
 }  // namespace
 
@@ -82,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status == -1 && std::memcmp(&state, &untouched, sizeof state) != 0) {
         property_broken("refused a = %a, e = %a, but the state was written", el.a, el.e);
     }
-    if (status == 0 && faults == 0 && !finite(state)) {
+    if (status == 0 && faults == 0 && !twobody::is_finite(state)) {
         property_broken("accepted with no arithmetic fault, but the state is not finite (a %a e %a i %a lan %a "
                         "w %a m %a mu %a)",
                         el.a, el.e, el.i, el.lan, el.w, el.m, mu);

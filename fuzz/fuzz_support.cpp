@@ -50,6 +50,13 @@ std::uint8_t take_byte(Bytes& bytes) {
     return byte;
 }
 
+double folded(double x, int lowest, int span) {
+    int exponent = 0;
+    const double mantissa = std::frexp(x, &exponent);
+    const int folded_exponent = ((exponent % span) + span) % span + lowest;
+    return std::ldexp(mantissa, folded_exponent);
+}
+
 int arithmetic_flags() {
     return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
 }

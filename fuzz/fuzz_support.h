@@ -23,6 +23,11 @@ struct Bytes {
 // left or the double is not finite (the algorithms take finite inputs).
 bool take_finite(Bytes& bytes, double& value);
 
+// x with its binary exponent folded into [lowest, lowest + span), so that
+// arbitrary doubles become ones of moderate size; the sign, the mantissa
+// and zero are kept.
+double folded(double x, int lowest, int span);
+
 // Takes the next byte, or 0 when none is left.
 std::uint8_t take_byte(Bytes& bytes);
 

@@ -21,15 +21,7 @@ namespace {
 using twobody::fuzz::property_broken;
 
 constexpr double base_tolerance = 1e-9;
-constexpr double two_pi = 6.283185307179586;
 
-// x with its binary exponent folded into [lowest, lowest + span).
-double folded(double x, int lowest, int span) {
-    int exponent = 0;
-    const double mantissa = std::frexp(x, &exponent);
-    const int folded_exponent = ((exponent % span) + span) % span + lowest;
-    return std::ldexp(mantissa, folded_exponent);
-}
 
 double length(double x, double y, double z) {
     return std::sqrt(x * x + y * y + z * z);
@@ -48,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (double* value : {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz}) {
-        *value = folded(*value, -10, 20);
+        *value = twobody::fuzz::folded(*value, -10, 20);
     }
-    forth.t = folded(forth.t, -10, 30);
-    forth.mu = folded(std::fabs(forth.mu), -10, 40);
+    forth.t = twobody::fuzz::folded(forth.t, -10, 30);
+    forth.mu = twobody::fuzz::folded(std::fabs(forth.mu), -10, 40);
     const double t = forth.t;
     const double mu = forth.mu;
     const double start_psi = forth.psi;
@@ -67,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double revolutions = 0.0;
     if (energy < 0.0) {
         a = -mu / (2.0 * energy);
-        revolutions = std::fabs(t) / (two_pi * std::sqrt(a * a * a / mu));
+        revolutions = std::fabs(t) / (twobody::two_pi * std::sqrt(a * a * a / mu));
     }
     const double rv = s.rx * s.vx + s.ry * s.vy + s.rz * s.vz;
     const double p = std::pow(length(s.ry * s.vz - s.rz * s.vy, s.rz * s.vx - s.rx * s.vz,

@@ -15,10 +15,6 @@ namespace {
 
 using twobody::fuzz::property_broken;
 
-bool finite(const twobody::StateVector& s) {
-    return std::isfinite(s.rx) && std::isfinite(s.ry) && std::isfinite(s.rz) && std::isfinite(s.vx) &&
-           std::isfinite(s.vy) && std::isfinite(s.vz);
-}
 
 }  // namespace
 
@@ -42,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input.mu != before.mu) {
         property_broken("propagate_universal changed its input state, t or mu");
     }
-    if (solved && faults == 0 && (!finite(output) || !std::isfinite(input.psi))) {
+    if (solved && faults == 0 && (!twobody::is_finite(output) || !std::isfinite(input.psi))) {
         property_broken("solved with no arithmetic fault, but the state or psi is not finite "
                         "(r = %a %a %a, v = %a %a %a, t = %a, mu = %a, psi = %a)",
                         s.rx, s.ry, s.rz, s.vx, s.vy, s.vz, before.t, before.mu, before.psi);

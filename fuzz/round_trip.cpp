@@ -24,13 +24,6 @@ constexpr double degrees_to_radians = 0.017453292519943295;
 // about 1e-8; the state may be off by a few such angles times its size.
 constexpr double round_trip_tolerance = 1e-6;
 
-// x with its binary exponent folded into [lowest, lowest + span).
-double folded(double x, int lowest, int span) {
-    int exponent = 0;
-    const double mantissa = std::frexp(x, &exponent);
-    const int folded_exponent = ((exponent % span) + span) % span + lowest;
-    return std::ldexp(mantissa, folded_exponent);
-}
 
 }  // namespace
 
@@ -42,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!twobody::fuzz::take_finite(bytes, *value)) {
             return 0;
         }
-        *value = folded(*value, -20, 40);
+        *value = twobody::fuzz::folded(*value, -20, 40);
     }
-    mu = folded(std::fabs(mu), -20, 60);
+    mu = twobody::fuzz::folded(std::fabs(mu), -20, 60);
     if (mu == 0.0) {
         return 0;
     }
