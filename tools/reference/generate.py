@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mpmath import mp  # noqa: E402
 
 import elements as el  # noqa: E402
+import flybys  # noqa: E402
 import tables  # noqa: E402
 import universal  # noqa: E402
 from vec import vec, dot, cross, norm, scale, lincomb, rel_diff  # noqa: E402
@@ -506,6 +507,10 @@ def table_anomaly(out):
     return {"anomaly": len(rows)}
 
 
+def table_flybys(out):
+    return flybys.write_tables(out, WORST.record)
+
+
 # --------------------------------------------------------------------- main
 
 def main(argv=None):
@@ -517,7 +522,7 @@ def main(argv=None):
     start = time.time()
     counts = {}
     for fn in (table_kepler, table_anomaly, table_elements_to_state,
-               table_state_to_elements, table_propagation):
+               table_state_to_elements, table_propagation, table_flybys):
         t0 = time.time()
         c = fn(args.out)
         counts.update(c)
