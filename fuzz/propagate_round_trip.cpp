@@ -8,7 +8,10 @@
 // included: the state must come back to within what the two legs estimate
 // of their own errors, the first one's carried through the second as its
 // conditioning grows it, and a few units in the last place of the start
-// grown the same way. The conditioning of the flight back is measured by
+// grown the same way. (A leg whose estimate is 1 or more claims none of its
+// digits, and so any state back passes; so does a round trip whose first
+// leg's error, grown by the second, reaches a hundredth of the state, where
+// that growth, measured for small moves, no longer holds.) The conditioning of the flight back is measured by
 // moving each component of its start by 2^-40 of the state's size. A wrong
 // root in either direction lands elsewhere on the orbit.
 #include <cfenv>
@@ -29,6 +32,11 @@ constexpr double allowance = 16.0;
 // measured, relative to the size of position or velocity: far above the
 // rounding of the legs, far below where the flight stops being linear.
 constexpr double probe = 0x1p-40;
+// A probe that moves the end by this much of its size has left the range
+// where the end moves in proportion.
+constexpr double nonlinear_response = 1e-4;
+// The largest error of a round trip for which the measured growth is used.
+constexpr double linear_limit = 0.01;
 
 double length(double x, double y, double z) {
     return std::sqrt(x * x + y * y + z * z);
@@ -36,8 +44,9 @@ double length(double x, double y, double z) {
 
 // The largest relative move of the end of the flight of start, over the
 // relative move of a start component by probe (of the size of position or
-// velocity) that caused it: at least 1. A probe whose flight fails counts
-// as not moving it.
+// velocity) that caused it: at least 1; infinite where a probe moves the
+// end by more than nonlinear_response. A probe whose flight fails counts as
+// not moving it.
 double back_conditioning(const twobody::PropagationInput& start, const twobody::StateVector& end) {
     const twobody::StateVector& s = start.state;
     const double r = length(s.rx, s.ry, s.rz);
@@ -60,7 +69,11 @@ double back_conditioning(const twobody::PropagationInput& start, const twobody::
         }
         const double dr = length(moved_end.rx - end.rx, moved_end.ry - end.ry, moved_end.rz - end.rz) / r_end;
         const double dv = length(moved_end.vx - end.vx, moved_end.vy - end.vy, moved_end.vz - end.vz) / v_end;
-        worst = std::fmax(worst, std::fmax(dr, dv) / probe);
+        const double moved_by = std::fmax(dr, dv);
+        if (!(moved_by < nonlinear_response)) {
+            return INFINITY;  // the flight back grows small moves beyond measure
+        }
+        worst = std::fmax(worst, moved_by / probe);
     }
     return worst;
 }
@@ -112,9 +125,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // How far the flight back moves its end for a small move of its start,
     // relative to the sizes of position and velocity.
+    if (!(forth_report.error_estimate < 1.0) || !(back_report.error_estimate < 1.0)) {
+        return 0;  // no digits claimed
+    }
     const double growth = back_conditioning(back_start, again);
-    const double tolerance = allowance * (forth_report.error_estimate * growth + back_report.error_estimate +
-                                          DBL_EPSILON * growth);
+    const double expected = forth_report.error_estimate * growth + back_report.error_estimate;
+    if (!(expected < linear_limit)) {
+        return 0;  // no digits claimed for the round trip
+    }
+    const double tolerance = allowance * (expected + DBL_EPSILON * growth);
 
     // Position and velocity errors relative to their sizes, as the
     // estimates are.

@@ -274,7 +274,8 @@ def table_flybys(out, record):
 
 
 def revolution_case(rng):
-    """An ellipse flown for 1e3..1e5 periods, either way in time."""
+    """An ellipse flown for 1e3..1e5 periods, either way in time; two in five
+    just short of a power of two."""
     mu, rp = pick_units(rng)
     u = rng.random()
     if u < 0.3:
@@ -284,6 +285,10 @@ def revolution_case(rng):
     else:
         e = rng.uniform(0.7, 0.95)
     revolutions = log_uniform(rng, 1e3, 1e5)
+    if rng.random() < 0.4:
+        # Just short of a power of two: the doublings of the series then
+        # pass close to whole turns again and again.
+        revolutions = 2.0 ** rng.randint(10, 16) - rng.uniform(0.0, 0.5)
     s = 1 if rng.random() < 0.5 else -1
     with mp.workdps(BASE_DPS + 20):
         i, lan, w = random_angles(rng)
@@ -301,7 +306,7 @@ def revolution_case(rng):
 def table_revolutions(out, record):
     rng = random.Random(20261223)
     cases = []
-    for _ in range(40):
+    for _ in range(60):
         r0, v0, mu, t, extra = revolution_case(rng)
         cases.append(("revolutions", r0, v0, mu, t, extra))
     rows = table_rows(cases, record, REVOLUTION_EXTRA)
