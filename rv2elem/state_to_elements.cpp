@@ -17,6 +17,17 @@ constexpr const char* perigee_notice = "e or node vec is zero; arg of perigee is
 
 constexpr double period_exponent = 1.5;
 
+// A state farther from the focus than this many semi-latus recta lies far
+// out on a very eccentric orbit (r / p = 1 / (1 + e cos nu)), nearly radial
+// ones included. There e from the eccentricity vector carries a few units in
+// the last place of 1 while 1 - e^2 = p / a is known to the rounding of the
+// energy, and p / (1 - e^2) loses up to r / p of the digits of a: a and e are
+// then taken from the energy.
+constexpr double far_distance_in_p = 4.0;
+
+// Below this angle x - sin x is summed from its Taylor series.
+constexpr double series_limit = 1.0;
+
 // An angle in the equatorial plane from the x axis to (x, y), counted in the
 // direction of motion: counter-clockwise seen from +z for the prograde orbit
 // (i = 0), clockwise for the retrograde one (i = 180). In [0, 2 pi).
@@ -26,6 +37,37 @@ double equatorial_angle(double x, double y, double i) {
         angle = angle + two_pi;
     }
     return angle;
+}
+
+// An angle in [0, pi] from its cosine, or where that cosine lies beyond
+// acos_cosine_limit, from a sine component (of either sign; its magnitude is
+// taken) and a cosine component of one common scale.
+double half_turn_angle(double cosine, double sine_part, double cosine_part) {
+    if (std::fabs(cosine) <= acos_cosine_limit) {
+        return checked_acos(cosine);
+    }
+    return checked_atan2(std::fabs(sine_part), cosine_part);
+}
+
+// x - sin x for x in [0, pi], without the cancellation of the difference for
+// small x: below series_limit the Taylor series x^3/3! - x^5/5! + ..., its
+// terms falling by x^2 / 20 or faster, summed until they no longer change it.
+double x_minus_sin(double x) {
+    if (x >= series_limit) {
+        return x - checked_sin(x);
+    }
+    const double x2 = x * x;
+    double term = x * x2 / 6.0;
+    double sum = term;
+    for (int k = 2; k < 12; ++k) {
+        term = -term * x2 / ((2.0 * k) * (2.0 * k + 1.0));
+        const double next = sum + term;
+        if (next == sum) {
+            break;
+        }
+        sum = next;
+    }
+    return sum;
 }
 
 }  // namespace
@@ -61,15 +103,31 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     const double ex = (s * rx - d * vx) * q;
     const double ey = (s * ry - d * vy) * q;
     const double ez = (s * rz - d * vz) * q;
+    const double e_length = checked_sqrt(ex * ex + ey * ey + ez * ez);
 
-    // Semi-latus rectum and eccentricity.
+    // Semi-latus rectum and the energy alpha = 2/r - v^2/mu = 1/a, whose sign
+    // tells the conic: exactly zero is the parabola.
     const double p = h2 / mu;
-    const double e = checked_sqrt(ex * ex + ey * ey + ez * ez);
+    const double alpha = 2.0 / r - v2 / mu;
+    const bool parabolic = alpha == 0.0;
+    const bool bound = mu > 0.0 && alpha > 0.0;
+    const bool unbound = mu > 0.0 && alpha < 0.0;
 
-    // Semi-major axis.
+    // Eccentricity and semi-major axis: from the eccentricity vector and
+    // p / (1 - e^2), unless the state lies far out on a very eccentric orbit,
+    // or rounding has put e on the wrong side of 1 for the energy (or on 1).
+    // Then a = 1 / alpha and e = sqrt(1 - p alpha), and 1 - e comes from
+    // p alpha too.
+    const double one_minus_e2 = 1.0 - e_length * e_length;
+    const bool e_agrees = (bound && one_minus_e2 > 0.0) || (unbound && one_minus_e2 < 0.0);
+    const bool from_energy = (bound || unbound) && (r > far_distance_in_p * p || !e_agrees);
+    const double e = from_energy ? checked_sqrt(1.0 - p * alpha) : e_length;
+    const double one_minus_e = from_energy ? p * alpha / (1.0 + e) : 1.0 - e;
     double a = 0.0;
-    if (e == 1.0) {
+    if (parabolic) {
         std::fputs(parabolic_notice, stdout);
+    } else if (from_energy) {
+        a = 1.0 / alpha;
     } else {
         a = p / (1.0 - e * e);
     }
@@ -90,15 +148,19 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
 
     // Argument of perigee. Without a node it is replaced by the longitude of
     // periapsis, so that the elements still place periapsis where it is.
+    // Otherwise its cosine is n.e / (|n| e), and its sine component across
+    // the node line (n x e).h / |h| is ez |h| (e lies in the plane, e.h = 0).
+    const double h = checked_sqrt(h2);
     const bool node_is_zero = std::fabs(nx) + std::fabs(ny) == 0.0;
     double w = 0.0;
-    if (e == 0.0 || node_is_zero) {
+    if (e_length == 0.0 || node_is_zero) {
         std::fputs(perigee_notice, stdout);
-        if (e != 0.0) {
+        if (e_length != 0.0) {
             w = equatorial_angle(ex, ey, i);
         }
     } else {
-        w = acos_allowing_rounding((nx * ex + ny * ey) / (checked_sqrt(nx * nx + ny * ny) * e));
+        const double n_dot_e = nx * ex + ny * ey;
+        w = half_turn_angle(n_dot_e / (checked_sqrt(nx * nx + ny * ny) * e_length), ez * h, n_dot_e);
         if (ez < 0.0) {
             w = two_pi - w;
         }
@@ -107,35 +169,80 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     // True and eccentric anomalies, from periapsis. The circular orbit has
     // none; its anomalies are measured from the ascending node (the argument
     // of latitude) or, on the equator, from the x axis (the true longitude).
+    // A radial state (position parallel to velocity) has no plane, and its
+    // anomalies are left undefined: the invalid operation is raised.
     double nu = 0.0;
     double big_e = 0.0;
-    if (e == 0.0) {
+    double big_m = 0.0;
+    if (h2 == 0.0 && e_length != 0.0) {
+        std::feraiseexcept(FE_INVALID);
+    } else if (e_length == 0.0) {
         if (node_is_zero) {
             nu = equatorial_angle(rx, ry, i);
         } else {
-            nu = checked_atan2(rz * checked_sqrt(h2), rx * nx + ry * ny);
+            nu = checked_atan2(rz * h, rx * nx + ry * ny);
             if (nu < 0.0) {
                 nu = nu + two_pi;
             }
         }
         big_e = nu;
+        big_m = big_e - e * checked_sin(big_e);
     } else {
-        // k, the cosine of the true anomaly, is used again for the eccentric
-        // anomaly; one that rounding carried past 1 or -1 at an apsis is
-        // taken as that bound in both.
-        const double k = cosine_allowing_rounding((ex * rx + ey * ry + ez * rz) / (e * r));
-        nu = checked_acos(k);
+        // The true anomaly: e r cos nu = e.r and e r sin nu = (e x r).h / |h|,
+        // both from the eccentricity vector, as w is: their sum, the
+        // argument of latitude, stays right also where e is tiny.
+        const double e_dot_r = ex * rx + ey * ry + ez * rz;
+        const double e_cross_r_dot_h = (ey * rz - ez * ry) * hx + (ez * rx - ex * rz) * hy + (ex * ry - ey * rx) * hz;
+        const double k = e_dot_r / (e_length * r);
+        const double theta_nu = half_turn_angle(k, e_cross_r_dot_h / h, e_dot_r);
+        nu = theta_nu;
         if (d <= 0.0) {
             nu = two_pi - nu;
         }
-        big_e = acos_allowing_rounding((e + k) / (e * k + 1.0));
+
+        // The eccentric anomaly folded into [0, pi]. An ellipse far out on a
+        // very eccentric orbit: from e cos E = 1 - r/a and
+        // e sin E = |d| / sqrt(mu a), which do not pass through e. Other
+        // ellipses: where the cosine (e + k) / (e k + 1) lies near 1 or -1,
+        // from the true anomaly by tan(E/2) = sqrt((1 - e)/(1 + e)) tan(nu/2).
+        // A hyperbola has none: that cosine exceeds 1 by
+        // (e - 1)(1 - cos nu) / (1 + e cos nu) = 2 (e - 1) sin^2(nu/2) r / p,
+        // and the arc cosine gives its fault and 0, except at periapsis.
+        // The parabola's is 0, as the cosine is then exactly 1.
+        double theta_e = 0.0;
+        if (bound && from_energy) {
+            theta_e = checked_atan2(std::fabs(d) / checked_sqrt(mu * a), 1.0 - r / a);
+        } else if (bound) {
+            const double cosine = (e + k) / (e * k + 1.0);
+            if (std::fabs(cosine) <= acos_cosine_limit) {
+                theta_e = checked_acos(cosine);
+            } else {
+                theta_e = 2.0 * checked_atan2(checked_sqrt(one_minus_e) * checked_sin(0.5 * theta_nu),
+                                              checked_sqrt(1.0 + e) * checked_cos(0.5 * theta_nu));
+            }
+        } else if (unbound) {
+            const double half_sine = checked_sin(0.5 * theta_nu);
+            theta_e = checked_acos(1.0 + 2.0 * (e - 1.0) * half_sine * half_sine * (r / p));
+        } else if (!parabolic) {
+            theta_e = checked_acos((e + k) / (e * k + 1.0));
+        }
+        big_e = theta_e;
         if (d < 0.0) {
             big_e = two_pi - big_e;
         }
-    }
 
-    // Mean anomaly, by Kepler's equation of the ellipse.
-    const double big_m = big_e - e * checked_sin(big_e);
+        // Mean anomaly, by Kepler's equation of the ellipse. Far out on a very
+        // eccentric orbit, 1 - e is known better than e itself, and
+        // E - e sin E = (1 - e) E + e (E - sin E) keeps it.
+        if (bound && from_energy) {
+            big_m = one_minus_e * theta_e + e * x_minus_sin(theta_e);
+            if (d < 0.0) {
+                big_m = two_pi - big_m;
+            }
+        } else {
+            big_m = big_e - e * checked_sin(big_e);
+        }
+    }
 
     // Period. A power beyond the largest double stands for no number: it is
     // an overflow, not a period.

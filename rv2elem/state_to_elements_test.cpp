@@ -321,8 +321,9 @@ const FaultCase fault_cases[] = {
     {"mu negative", {1.0, 0.0, 0.0, 0.0, 1.0, 0.0}, -1.0, FE_DIVBYZERO,
      "lan is undefined; orbit is equatorial. \ne or node vec is zero; arg of perigee is undefined \n",
      "sqrt: DOMAIN error\n"},
-    {"position parallel to velocity, e k + 1 zero", {1.0, 0.0, 0.0, 0.5, 0.0, 0.0}, 1.0, FE_INVALID,
-     "a is infinite; orbit is parabolic \n"
+    // A radial orbit has no plane. Its e is exactly 1, but its energy is
+    // that of an ellipse: it is not parabolic.
+    {"position parallel to velocity", {1.0, 0.0, 0.0, 0.5, 0.0, 0.0}, 1.0, FE_INVALID,
      "lan is undefined; orbit is equatorial. \n"
      "e or node vec is zero; arg of perigee is undefined \n",
      "atan2: DOMAIN error\n"},
