@@ -21,12 +21,43 @@ constexpr double period_exponent = 1.5;
 // out on a very eccentric orbit (r / p = 1 / (1 + e cos nu)), nearly radial
 // ones included. There e from the eccentricity vector carries a few units in
 // the last place of 1 while 1 - e^2 = p / a is known to the rounding of the
-// energy, and p / (1 - e^2) loses up to r / p of the digits of a: a and e are
+// energy, and p / (1 - e^2) loses up to 2 r / p times the rounding: a and e are
 // then taken from the energy.
-constexpr double far_distance_in_p = 4.0;
+constexpr double far_distance_in_p = 8.0;
 
 // Below this angle x - sin x is summed from its Taylor series.
 constexpr double series_limit = 1.0;
+
+// Position and velocity count as nearly parallel where the square of the
+// sine of their angle is below this: 1e-4, an angle within 0.57 degrees of
+// the radial line.
+constexpr double nearly_parallel = 1e-4;
+
+// Veltkamp's splitting factor 2^27 + 1: x * it, less (x * it - x), is x with
+// its low 26 bits cleared.
+constexpr double split_factor = 134217729.0;
+
+// The rounding error of the product x * y, exactly: Dekker's exact product
+// (T. J. Dekker, A floating-point technique for extending the available
+// precision, Numer. Math. 18, 1971), by Veltkamp's splitting.
+double product_error(double x, double y, double product) {
+    const double xs = x * split_factor;
+    const double x_high = xs - (xs - x);
+    const double x_low = x - x_high;
+    const double ys = y * split_factor;
+    const double y_high = ys - (ys - y);
+    const double y_low = y - y_high;
+    return ((x_high * y_high - product) + x_high * y_low + x_low * y_high) + x_low * y_low;
+}
+
+// x1 y1 - x2 y2 with the rounding errors of both products carried, so that
+// a cancelling difference keeps its digits: one component of a cross
+// product of nearly parallel vectors.
+double cross_term(double x1, double y1, double x2, double y2) {
+    const double p1 = x1 * y1;
+    const double p2 = x2 * y2;
+    return (p1 - p2) + (product_error(x1, y1, p1) - product_error(x2, y2, p2));
+}
 
 // An angle in the equatorial plane from the x axis to (x, y), counted in the
 // direction of motion: counter-clockwise seen from +z for the prograde orbit
@@ -87,10 +118,17 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     const double v2 = vx * vx + vy * vy + vz * vz;
     const double d = rx * vx + ry * vy + rz * vz;
 
-    // Specific angular momentum h = r x v.
-    const double hx = ry * vz - rz * vy;
-    const double hy = rz * vx - rx * vz;
-    const double hz = rx * vy - ry * vx;
+    // Specific angular momentum h = r x v. Where r and v are nearly
+    // parallel its components cancel, and they are formed again with the
+    // rounding errors of their products carried.
+    double hx = ry * vz - rz * vy;
+    double hy = rz * vx - rx * vz;
+    double hz = rx * vy - ry * vx;
+    if (hx * hx + hy * hy + hz * hz < nearly_parallel * (r * r) * v2) {
+        hx = cross_term(ry, vz, rz, vy);
+        hy = cross_term(rz, vx, rx, vz);
+        hz = cross_term(rx, vy, ry, vx);
+    }
     const double h2 = hx * hx + hy * hy + hz * hz;
 
     // In-plane components of the node vector (0, 0, 1) x h.

@@ -33,7 +33,7 @@ struct DerivedQuantities {
 // Every angle is accurate to the rounding of the state also at and next to
 // the apsides and the node: where an arc cosine would magnify rounding, the
 // angle comes from atan2 of its sine and cosine components. Far out on a very
-// eccentric orbit (beyond four semi-latus recta from the focus, nearly radial
+// eccentric orbit (beyond eight semi-latus recta from the focus, nearly radial
 // states included) and wherever e rounds to 1 or to the wrong side of it, a
 // and e come from the energy, E from e cos E = 1 - r/a and
 // e sin E = d / sqrt(mu a), and M without the cancellation of E - e sin E.
