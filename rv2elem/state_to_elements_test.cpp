@@ -181,9 +181,7 @@ std::size_t for_each_row(const std::string& name, Check check) {
 }
 
 // Inclined ellipses of the independent high-precision table, to a few
-// units in the last place. None of its states lies within rounding of an
-// apsis or a node, where the acos formulas lose up to the square root of the
-// rounding error; elsewhere their angles are good to far below 1e-9 degrees.
+// units in the last place; their angles are good to far below 1e-9 degrees.
 TEST(StateToElements, InclinedEllipsesMatchReferenceTable) {
     const auto check = [](const StateVector& s, double mu, const Expected& x, const std::string& where) {
         const Conversion c = convert(s, mu);
@@ -289,14 +287,15 @@ TEST(StateToElements, CosineRoundedPastOneOrMinusOneKeepsItsSideOfTheOrbit) {
         EXPECT_EQ(c.out, "") << x.what;
         EXPECT_EQ(c.err, "") << x.what;
         EXPECT_EQ(c.faults, 0) << x.what;
-        // Conditioning of the arc cosine next to 1 and -1: about 1e-8 radians.
+        // The states carry the 15 digits they are written with: about 1e-13
+        // of an angle's turn. (The arc cosine once lost half the digits here.)
         if (!std::isnan(x.w)) {
-            EXPECT_LE(angle_gap(c.el.w, x.w), 1e-5) << x.what << ": w " << c.el.w;
+            EXPECT_LE(angle_gap(c.el.w, x.w), 1e-10) << x.what << ": w " << c.el.w;
         }
         if (!std::isnan(x.true_anom)) {
-            EXPECT_LE(angle_gap(c.dq.true_anom, x.true_anom), 1e-5) << x.what << ": nu " << c.dq.true_anom;
-            EXPECT_LE(angle_gap(c.dq.eccen_anom, x.eccen_anom), 1e-5) << x.what << ": E " << c.dq.eccen_anom;
-            EXPECT_LE(angle_gap(c.el.m, x.eccen_anom), 1e-5) << x.what << ": m " << c.el.m;
+            EXPECT_LE(angle_gap(c.dq.true_anom, x.true_anom), 1e-10) << x.what << ": nu " << c.dq.true_anom;
+            EXPECT_LE(angle_gap(c.dq.eccen_anom, x.eccen_anom), 1e-10) << x.what << ": E " << c.dq.eccen_anom;
+            EXPECT_LE(angle_gap(c.el.m, x.eccen_anom), 1e-10) << x.what << ": m " << c.el.m;
         }
     }
 }
