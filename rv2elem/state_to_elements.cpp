@@ -3,17 +3,13 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 
 #include "common/fault_math.h"
+#include "common/message_sink.h"
 
 namespace twobody {
 
 namespace {
-
-constexpr const char* parabolic_notice = "a is infinite; orbit is parabolic \n";
-constexpr const char* equatorial_notice = "lan is undefined; orbit is equatorial. \n";
-constexpr const char* perigee_notice = "e or node vec is zero; arg of perigee is undefined \n";
 
 constexpr double period_exponent = 1.5;
 
@@ -104,7 +100,8 @@ double x_minus_sin(double x) {
 }  // namespace
 
 void state_to_elements(const StateVector& state, double mu, OrbitalElements& elements,
-                       DerivedQuantities& derived) {
+                       DerivedQuantities& derived, Messages* messages) {
+    const MessageCapture capture(messages);
     const double rx = state.rx;
     const double ry = state.ry;
     const double rz = state.rz;
@@ -163,7 +160,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     const double one_minus_e = from_energy ? p * alpha / (1.0 + e) : 1.0 - e;
     double a = 0.0;
     if (parabolic) {
-        std::fputs(parabolic_notice, stdout);
+        emit_message(Message::parabolic_notice);
     } else if (from_energy) {
         a = 1.0 / alpha;
     } else {
@@ -176,7 +173,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     // Longitude of the ascending node.
     double lan = 0.0;
     if (i == 0.0) {
-        std::fputs(equatorial_notice, stdout);
+        emit_message(Message::equatorial_notice);
     } else {
         lan = checked_atan2(ny, nx);
         if (lan < 0.0) {
@@ -192,7 +189,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     const bool node_is_zero = std::fabs(nx) + std::fabs(ny) == 0.0;
     double w = 0.0;
     if (e_length == 0.0 || node_is_zero) {
-        std::fputs(perigee_notice, stdout);
+        emit_message(Message::perigee_notice);
         if (e_length != 0.0) {
             w = equatorial_angle(ex, ey, i);
         }

@@ -1,6 +1,7 @@
 // Conversion of a position/velocity state into classical orbital elements.
 #pragma once
 
+#include "common/messages.h"
 #include "common/records.h"
 
 namespace twobody {
@@ -18,8 +19,9 @@ struct DerivedQuantities {
 // derived quantities. Degenerate geometry is detected by exact comparison,
 // reported by a notice on standard output at the step that finds it, and
 // given a fixed value; the computation always runs to the end:
-// - 2/r - v^2/mu (twice the negative energy over mu) exactly 0: "a is infinite; orbit is parabolic",
-//   a = 0, period 0, eccentric and mean anomalies 0 (360 approaching).
+// - 2/r - v^2/mu (twice the negative energy over mu) exactly 0: "a is
+//   infinite; orbit is parabolic", a = 0, period 0, eccentric and mean
+//   anomalies 0 (360 approaching).
 // - i exactly 0: "lan is undefined; orbit is equatorial.", lan = 0.
 // - eccentricity vector exactly zero, or a node vector exactly zero: "e or
 //   node vec is zero; arg of perigee is undefined". For an equatorial orbit
@@ -38,7 +40,8 @@ struct DerivedQuantities {
 // and e come from the energy, E from e cos E = 1 - r/a and
 // e sin E = d / sqrt(mu a), and M without the cancellation of E - e sin E.
 // The anomaly and period formulas are the elliptic ones for every conic: a
-// hyperbolic state (2/r - v^2/mu below 0) not at periapsis gets "acos: DOMAIN error" and an eccentric anomaly of 0 moving away or 360
+// hyperbolic state (2/r - v^2/mu below 0) not at periapsis gets "acos:
+// DOMAIN error" and an eccentric anomaly of 0 moving away or 360
 // approaching, with m = E - e sin E, and every hyperbolic state
 // "pow: DOMAIN error" and period 0. A retrograde equatorial state gets
 // "atan2: DOMAIN error" and lan = 0. States whose formulas divide by zero or
@@ -46,7 +49,10 @@ struct DerivedQuantities {
 // parallel to velocity, whose plane is undefined) raise the floating-point
 // exception flags instead of giving elements; so does a period beyond the
 // largest double.
+//
+// With messages null the notices and fault lines are printed as above; with
+// a record given nothing is printed and they are recorded there, in order.
 void state_to_elements(const StateVector& state, double mu, OrbitalElements& elements,
-                       DerivedQuantities& derived);
+                       DerivedQuantities& derived, Messages* messages = nullptr);
 
 }  // namespace twobody
