@@ -257,7 +257,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
             }
         } else if (unbound) {
             const double half_sine = checked_sin(0.5 * theta_nu);
-            theta_e = checked_acos(1.0 + 2.0 * (e - 1.0) * half_sine * half_sine * (r / p));
+            theta_e = checked_acos(1.0 - 2.0 * one_minus_e * half_sine * half_sine * (r / p));
         } else if (!parabolic) {
             theta_e = checked_acos((e + k) / (e * k + 1.0));
         }

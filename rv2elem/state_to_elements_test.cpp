@@ -301,7 +301,10 @@ TEST(StateToElements, CosineRoundedPastOneOrMinusOneKeepsItsSideOfTheOrbit) {
 }
 
 // States whose formulas divide by zero leave no elements, only the fault
-// flags, after the notices and math-function lines of the steps before.
+// flags, after the notices and math-function lines of the steps before. A
+// radial state (position parallel to velocity, or none) has no orbital
+// plane, so no i, lan or w, although its e is 1 and its a finite: it
+// raises the invalid operation.
 struct FaultCase {
     const char* what;
     StateVector state;
@@ -326,7 +329,45 @@ const FaultCase fault_cases[] = {
      "lan is undefined; orbit is equatorial. \n"
      "e or node vec is zero; arg of perigee is undefined \n",
      "atan2: DOMAIN error\n"},
+    {"position parallel to velocity, off the axes", {1.0, 2.0, 2.0, -0.25, -0.5, -0.5}, 1.0, FE_INVALID,
+     "lan is undefined; orbit is equatorial. \n"
+     "e or node vec is zero; arg of perigee is undefined \n",
+     "atan2: DOMAIN error\n"},
+    {"at rest", {1.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 1.0, FE_INVALID,
+     "lan is undefined; orbit is equatorial. \n"
+     "e or node vec is zero; arg of perigee is undefined \n",
+     "atan2: DOMAIN error\n"},
+    // The radial parabola: zero energy, and still no plane.
+    {"radial, parabolic", {2.0, 0.0, 0.0, 1.0, 0.0, 0.0}, 1.0, FE_INVALID,
+     "a is infinite; orbit is parabolic \n"
+     "lan is undefined; orbit is equatorial. \n"
+     "e or node vec is zero; arg of perigee is undefined \n",
+     "atan2: DOMAIN error\n"},
 };
+
+// Nearly radial states, 1e-9 rad off the radial line, whose e rounds to
+// exactly 1: they were taken as parabolic (a = 0, then a division by zero
+// or 0/0 in the anomalies). Their energy is that of an ellipse or a
+// hyperbola, which gives a, E, m and the period. Reference at 50 digits.
+TEST(StateToElements, NearlyRadialStateWhoseERoundsToOneIsNotParabolic) {
+    const Conversion ellipse = convert({1.0, 0.0, 0.0, 0.5, 1e-9, 0.0}, 1.0);
+    const std::string equatorial_notices = std::string(equatorial) + no_perigee;
+    EXPECT_EQ(ellipse.out, equatorial_notices);
+    EXPECT_EQ(ellipse.err, "");
+    EXPECT_EQ(ellipse.faults, 0);
+    expect_results(ellipse,
+                   {0.57142857142857143, 1.0, 0.0, 0.0, 180.00000002864789, 100.69278194942783,
+                    179.99999997135211, 138.59037789072914, 1.0000000000000001e-18, 2.7140809410828022},
+                   1e-15, 1e-12, "nearly radial ellipse");
+
+    const Conversion hyperbola = convert({1.0, 0.0, 0.0, 2.0, 1e-9, 0.0}, 1.0);
+    EXPECT_EQ(hyperbola.out, equatorial_notices);
+    EXPECT_EQ(hyperbola.err, "acos: DOMAIN error\npow: DOMAIN error\n");
+    EXPECT_EQ(hyperbola.faults, 0);
+    EXPECT_EQ(hyperbola.el.a, -0.5);
+    EXPECT_EQ(hyperbola.dq.eccen_anom, 0.0);
+    EXPECT_EQ(hyperbola.dq.period, 0.0);
+}
 
 TEST(StateToElements, StatesThatDivideByZeroRaiseTheirFault) {
     for (const FaultCase& x : fault_cases) {
