@@ -22,14 +22,16 @@ RoundTrip carry(const StateVector& state, double mu, bool through_text) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     state_to_elements(state, mu, trip.elements, trip.derived);
-    OrbitalElements el = trip.elements;
+    const OrbitalElements& el = trip.elements;
     if (through_text) {
-        el = OrbitalElements{printed(el.a), printed(el.e), printed(el.i), printed(el.lan), printed(el.w),
-                             printed(el.m)};
+        const OrbitalElements text{printed(el.a), printed(el.e), printed(el.i), printed(el.lan), printed(el.w),
+                                   printed(el.m)};
+        trip.status = elements_to_state_degrees(text, mu, trip.back);
+    } else {
+        const OrbitalElements radians{el.a, el.e, el.i * degrees_to_radians, el.lan * degrees_to_radians,
+                                      el.w * degrees_to_radians, el.m * degrees_to_radians};
+        trip.status = elements_to_state(radians, mu, trip.back);
     }
-    const OrbitalElements radians{el.a, el.e, el.i * degrees_to_radians, el.lan * degrees_to_radians,
-                                  el.w * degrees_to_radians, el.m * degrees_to_radians};
-    trip.status = elements_to_state(radians, mu, trip.back);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     return trip;
