@@ -1,5 +1,5 @@
-# A mean anomaly of 660 degrees is echoed as read and solved as the
-# equivalent 300 degrees: the state is that of the general case.
+# A mean anomaly of 660 degrees is echoed as read and gives the state of
+# the general case (300 degrees) to the last bit: both are solved as -60.
 program elem2rv
 --- file orbit.deck
 1.5 0.3 170
