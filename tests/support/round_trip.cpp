@@ -23,15 +23,9 @@ RoundTrip carry(const StateVector& state, double mu, bool through_text) {
     testing::internal::CaptureStderr();
     state_to_elements(state, mu, trip.elements, trip.derived);
     const OrbitalElements& el = trip.elements;
-    if (through_text) {
-        const OrbitalElements text{printed(el.a), printed(el.e), printed(el.i), printed(el.lan), printed(el.w),
-                                   printed(el.m)};
-        trip.status = elements_to_state_degrees(text, mu, trip.back);
-    } else {
-        const OrbitalElements radians{el.a, el.e, el.i * degrees_to_radians, el.lan * degrees_to_radians,
-                                      el.w * degrees_to_radians, el.m * degrees_to_radians};
-        trip.status = elements_to_state(radians, mu, trip.back);
-    }
+    const OrbitalElements text{printed(el.a), printed(el.e), printed(el.i), printed(el.lan), printed(el.w),
+                               printed(el.m)};
+    trip.status = elements_to_state_degrees(through_text ? text : el, mu, trip.back);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     return trip;
