@@ -125,9 +125,11 @@ TEST(ConvertAnomaly, NearTheApsidesWithinFiftyTimesTheConditioning) {
         const double direction = field_value(table, row, "direction");
         const double expected = field_value(table, row, "result_deg");
         const double result = convert_anomaly(x_deg, e, static_cast<std::int16_t>(direction));
-        const double resolution = expected < 0.1 ? 1e-16 : std::pow(10.0, std::floor(std::log10(expected)) - 15.0);
+        const double resolution =
+            expected < 0.1 ? 1e-16 : std::pow(10.0, std::floor(std::log10(expected)) - 15.0);
         const double tolerance = std::fmax(50.0 * field_value(table, row, "cond_result"), resolution);
-        EXPECT_NEAR(result, expected, tolerance) << "x " << x_deg << ", e " << e << ", direction " << direction;
+        EXPECT_NEAR(result, expected, tolerance)
+            << "x " << x_deg << ", e " << e << ", direction " << direction;
     }
     EXPECT_GT(table.rows.size(), 100u);
 }

@@ -55,6 +55,62 @@ double cross_term(double x1, double y1, double x2, double y2) {
     return (p1 - p2) + (product_error(x1, y1, p1) - product_error(x2, y2, p2));
 }
 
+// A vector of three components.
+struct Vector3 {
+    double x;
+    double y;
+    double z;
+};
+
+// The angular momentum r x v of a state with r = |r| and v2 = v.v. Where r
+// and v are nearly parallel its components cancel, and they are formed again
+// with the rounding errors of their products carried.
+Vector3 angular_momentum(const StateVector& s, double r, double v2) {
+    Vector3 h{s.ry * s.vz - s.rz * s.vy, s.rz * s.vx - s.rx * s.vz, s.rx * s.vy - s.ry * s.vx};
+    if (h.x * h.x + h.y * h.y + h.z * h.z < nearly_parallel * (r * r) * v2) {
+        h = Vector3{cross_term(s.ry, s.vz, s.rz, s.vy), cross_term(s.rz, s.vx, s.rx, s.vz),
+                    cross_term(s.rx, s.vy, s.ry, s.vx)};
+    }
+    return h;
+}
+
+// The conic of a state, as its energy tells it, and its size and shape.
+struct Shape {
+    bool parabolic;    // 2/r - v^2/mu exactly 0
+    bool bound;        // an ellipse: 2/r - v^2/mu above 0, mu above 0
+    bool unbound;      // a hyperbola: 2/r - v^2/mu below 0, mu above 0
+    bool from_energy;  // a and e taken from the energy
+    double a;          // 0 for the parabola
+    double e;
+    double one_minus_e;
+};
+
+// a, e and 1 - e from the eccentricity vector's length e_length and
+// p / (1 - e^2), unless the state lies far out on a very eccentric orbit,
+// or rounding has put e on the wrong side of 1 for the energy (or on 1).
+// Then a = 1 / alpha with alpha = 2/r - v^2/mu, e = sqrt(1 - p alpha), and
+// 1 - e comes from p alpha too.
+Shape orbit_shape(double r, double v2, double mu, double p, double e_length) {
+    const double alpha = 2.0 / r - v2 / mu;
+    Shape shape{};
+    shape.parabolic = alpha == 0.0;
+    shape.bound = mu > 0.0 && alpha > 0.0;
+    shape.unbound = mu > 0.0 && alpha < 0.0;
+    const double one_minus_e2 = 1.0 - e_length * e_length;
+    const bool e_agrees = (shape.bound && one_minus_e2 > 0.0) || (shape.unbound && one_minus_e2 < 0.0);
+    shape.from_energy = (shape.bound || shape.unbound) && (r > far_distance_in_p * p || !e_agrees);
+    shape.e = shape.from_energy ? checked_sqrt(1.0 - p * alpha) : e_length;
+    shape.one_minus_e = shape.from_energy ? p * alpha / (1.0 + shape.e) : 1.0 - shape.e;
+    if (shape.parabolic) {
+        shape.a = 0.0;
+    } else if (shape.from_energy) {
+        shape.a = 1.0 / alpha;
+    } else {
+        shape.a = p / (1.0 - shape.e * shape.e);
+    }
+    return shape;
+}
+
 // An angle in the equatorial plane from the x axis to (x, y), counted in the
 // direction of motion: counter-clockwise seen from +z for the prograde orbit
 // (i = 0), clockwise for the retrograde one (i = 180). In [0, 2 pi).
@@ -97,6 +153,54 @@ double x_minus_sin(double x) {
     return sum;
 }
 
+// The eccentric anomaly folded into [0, pi], of a state at true anomaly
+// theta_nu (folded too) with k its cosine as the eccentricity vector gives
+// it. An ellipse far out on a very eccentric orbit: from e cos E = 1 - r/a
+// and e sin E = |d| / sqrt(mu a), which do not pass through e. Other
+// ellipses: the arc cosine of (e + k) / (e k + 1), or where that lies near 1
+// or -1, the half-angle relation tan(E/2) = sqrt((1 - e)/(1 + e)) tan(nu/2).
+// A hyperbola has none: that cosine exceeds 1 by
+// (e - 1)(1 - cos nu) / (1 + e cos nu) = 2 (e - 1) sin^2(nu/2) r / p, and
+// the arc cosine gives its fault and 0, except at periapsis. The parabola's
+// is 0, as the cosine is then exactly 1. Without a conic (mu of 0 or
+// below), the arc cosine of the cosine as it comes.
+double folded_eccentric_anomaly(const Shape& shape, double theta_nu, double k, double d, double r, double p,
+                                double mu) {
+    const double a = shape.a;
+    const double e = shape.e;
+    if (shape.bound && shape.from_energy) {
+        return checked_atan2(std::fabs(d) / checked_sqrt(mu * a), 1.0 - r / a);
+    }
+    if (shape.bound) {
+        const double cosine = (e + k) / (e * k + 1.0);
+        if (std::fabs(cosine) <= acos_cosine_limit) {
+            return checked_acos(cosine);
+        }
+        return 2.0 * checked_atan2(checked_sqrt(shape.one_minus_e) * checked_sin(0.5 * theta_nu),
+                                   checked_sqrt(1.0 + e) * checked_cos(0.5 * theta_nu));
+    }
+    if (shape.unbound) {
+        const double half_sine = checked_sin(0.5 * theta_nu);
+        return checked_acos(1.0 - 2.0 * shape.one_minus_e * half_sine * half_sine * (r / p));
+    }
+    if (shape.parabolic) {
+        return 0.0;
+    }
+    return checked_acos((e + k) / (e * k + 1.0));
+}
+
+// The mean anomaly, by Kepler's equation of the ellipse, of the eccentric
+// anomaly big_e (theta_e folded into [0, pi], d the quadrant test). Far out
+// on a very eccentric orbit, 1 - e is known better than e itself, and
+// E - e sin E = (1 - e) E + e (E - sin E) keeps it.
+double mean_anomaly(const Shape& shape, double theta_e, double big_e, double d) {
+    if (shape.bound && shape.from_energy) {
+        const double folded = shape.one_minus_e * theta_e + shape.e * x_minus_sin(theta_e);
+        return d < 0.0 ? two_pi - folded : folded;
+    }
+    return big_e - shape.e * checked_sin(big_e);
+}
+
 }  // namespace
 
 void state_to_elements(const StateVector& state, double mu, OrbitalElements& elements,
@@ -115,17 +219,11 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     const double v2 = vx * vx + vy * vy + vz * vz;
     const double d = rx * vx + ry * vy + rz * vz;
 
-    // Specific angular momentum h = r x v. Where r and v are nearly
-    // parallel its components cancel, and they are formed again with the
-    // rounding errors of their products carried.
-    double hx = ry * vz - rz * vy;
-    double hy = rz * vx - rx * vz;
-    double hz = rx * vy - ry * vx;
-    if (hx * hx + hy * hy + hz * hz < nearly_parallel * (r * r) * v2) {
-        hx = cross_term(ry, vz, rz, vy);
-        hy = cross_term(rz, vx, rx, vz);
-        hz = cross_term(rx, vy, ry, vx);
-    }
+    // Specific angular momentum h = r x v.
+    const Vector3 h_vector = angular_momentum(state, r, v2);
+    const double hx = h_vector.x;
+    const double hy = h_vector.y;
+    const double hz = h_vector.z;
     const double h2 = hx * hx + hy * hy + hz * hz;
 
     // In-plane components of the node vector (0, 0, 1) x h.
@@ -140,31 +238,13 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     const double ez = (s * rz - d * vz) * q;
     const double e_length = checked_sqrt(ex * ex + ey * ey + ez * ez);
 
-    // Semi-latus rectum and the energy alpha = 2/r - v^2/mu = 1/a, whose sign
-    // tells the conic: exactly zero is the parabola.
+    // Semi-latus rectum, and the conic, size and shape.
     const double p = h2 / mu;
-    const double alpha = 2.0 / r - v2 / mu;
-    const bool parabolic = alpha == 0.0;
-    const bool bound = mu > 0.0 && alpha > 0.0;
-    const bool unbound = mu > 0.0 && alpha < 0.0;
-
-    // Eccentricity and semi-major axis: from the eccentricity vector and
-    // p / (1 - e^2), unless the state lies far out on a very eccentric orbit,
-    // or rounding has put e on the wrong side of 1 for the energy (or on 1).
-    // Then a = 1 / alpha and e = sqrt(1 - p alpha), and 1 - e comes from
-    // p alpha too.
-    const double one_minus_e2 = 1.0 - e_length * e_length;
-    const bool e_agrees = (bound && one_minus_e2 > 0.0) || (unbound && one_minus_e2 < 0.0);
-    const bool from_energy = (bound || unbound) && (r > far_distance_in_p * p || !e_agrees);
-    const double e = from_energy ? checked_sqrt(1.0 - p * alpha) : e_length;
-    const double one_minus_e = from_energy ? p * alpha / (1.0 + e) : 1.0 - e;
-    double a = 0.0;
-    if (parabolic) {
+    const Shape shape = orbit_shape(r, v2, mu, p, e_length);
+    const double e = shape.e;
+    const double a = shape.a;
+    if (shape.parabolic) {
         emit_message(Message::parabolic_notice);
-    } else if (from_energy) {
-        a = 1.0 / alpha;
-    } else {
-        a = p / (1.0 - e * e);
     }
 
     // Inclination, in [0, pi].
@@ -227,7 +307,8 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
         // both from the eccentricity vector, as w is: their sum, the
         // argument of latitude, stays right also where e is tiny.
         const double e_dot_r = ex * rx + ey * ry + ez * rz;
-        const double e_cross_r_dot_h = (ey * rz - ez * ry) * hx + (ez * rx - ex * rz) * hy + (ex * ry - ey * rx) * hz;
+        const double e_cross_r_dot_h =
+            (ey * rz - ez * ry) * hx + (ez * rx - ex * rz) * hy + (ex * ry - ey * rx) * hz;
         const double k = e_dot_r / (e_length * r);
         const double theta_nu = half_turn_angle(k, e_cross_r_dot_h / h, e_dot_r);
         nu = theta_nu;
@@ -235,48 +316,12 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
             nu = two_pi - nu;
         }
 
-        // The eccentric anomaly folded into [0, pi]. An ellipse far out on a
-        // very eccentric orbit: from e cos E = 1 - r/a and
-        // e sin E = |d| / sqrt(mu a), which do not pass through e. Other
-        // ellipses: where the cosine (e + k) / (e k + 1) lies near 1 or -1,
-        // from the true anomaly by tan(E/2) = sqrt((1 - e)/(1 + e)) tan(nu/2).
-        // A hyperbola has none: that cosine exceeds 1 by
-        // (e - 1)(1 - cos nu) / (1 + e cos nu) = 2 (e - 1) sin^2(nu/2) r / p,
-        // and the arc cosine gives its fault and 0, except at periapsis.
-        // The parabola's is 0, as the cosine is then exactly 1.
-        double theta_e = 0.0;
-        if (bound && from_energy) {
-            theta_e = checked_atan2(std::fabs(d) / checked_sqrt(mu * a), 1.0 - r / a);
-        } else if (bound) {
-            const double cosine = (e + k) / (e * k + 1.0);
-            if (std::fabs(cosine) <= acos_cosine_limit) {
-                theta_e = checked_acos(cosine);
-            } else {
-                theta_e = 2.0 * checked_atan2(checked_sqrt(one_minus_e) * checked_sin(0.5 * theta_nu),
-                                              checked_sqrt(1.0 + e) * checked_cos(0.5 * theta_nu));
-            }
-        } else if (unbound) {
-            const double half_sine = checked_sin(0.5 * theta_nu);
-            theta_e = checked_acos(1.0 - 2.0 * one_minus_e * half_sine * half_sine * (r / p));
-        } else if (!parabolic) {
-            theta_e = checked_acos((e + k) / (e * k + 1.0));
-        }
+        const double theta_e = folded_eccentric_anomaly(shape, theta_nu, k, d, r, p, mu);
         big_e = theta_e;
         if (d < 0.0) {
             big_e = two_pi - big_e;
         }
-
-        // Mean anomaly, by Kepler's equation of the ellipse. Far out on a very
-        // eccentric orbit, 1 - e is known better than e itself, and
-        // E - e sin E = (1 - e) E + e (E - sin E) keeps it.
-        if (bound && from_energy) {
-            big_m = one_minus_e * theta_e + e * x_minus_sin(theta_e);
-            if (d < 0.0) {
-                big_m = two_pi - big_m;
-            }
-        } else {
-            big_m = big_e - e * checked_sin(big_e);
-        }
+        big_m = mean_anomaly(shape, theta_e, big_e, d);
     }
 
     // Period. A power beyond the largest double stands for no number: it is

@@ -179,6 +179,7 @@ TEST(ElementsRoundTrip, HardStatesThroughPrintedElementsGiveTheState) {
 TEST(StateToElementsAccuracy, HardStatesWithinFiftyTimesTheirConditioning) {
     constexpr const char* names[] = {"a", "e", "i", "lan", "w", "m", "nu", "E", "p", "T"};
     constexpr double allowance = 50.0;
+    constexpr double hyperbolic_m_excess = 1.5e-14;
     constexpr const char* columns[] = {"rx", "ry", "rz", "vx", "vy", "vz"};
     const ReferenceTable table = read_reference_table("state_to_elements_hard.tsv");
     for (std::size_t k = 0; k < table.rows.size(); ++k) {
@@ -208,17 +209,20 @@ TEST(StateToElementsAccuracy, HardStatesWithinFiftyTimesTheirConditioning) {
                 continue;
             }
             if (hyperbola && name == "m") {
-                EXPECT_NEAR(got[j], el.e * -std::sin(dq.eccen_anom * degrees_to_radians) * radians_to_degrees +
-                                        dq.eccen_anom, 1e-12) << where << ": m";
+                // E - e sin E: above E by the e times 1.4e-14 degrees that the
+                // sine of the double of 2 pi gives, at most.
+                EXPECT_NEAR(got[j], expected, hyperbolic_m_excess * el.e + printing_resolution(expected))
+                    << where << ": m";
                 continue;
             }
             const bool angle = j >= 2 && j <= 7;
             const bool relative = name == "a" || name == "p" || name == "T";
             const double scale = relative ? std::fabs(expected) : 1.0;
             const double error = (angle ? angle_gap(got[j], expected) : std::fabs(got[j] - expected)) / scale;
-            const double tolerance =
-                std::fmax(allowance * field_value(table, row, "cond_" + name), printing_resolution(expected) / scale);
-            EXPECT_LE(error, tolerance) << where << ": " << name << " " << got[j] << ", reference " << expected;
+            const double tolerance = std::fmax(allowance * field_value(table, row, "cond_" + name),
+                                               printing_resolution(expected) / scale);
+            EXPECT_LE(error, tolerance)
+                << where << ": " << name << " " << got[j] << ", reference " << expected;
         }
     }
 }
