@@ -5,6 +5,7 @@
 
 #include "anomaly/convert_anomaly.h"
 #include "cli/numbers.h"
+#include "cli/fault_watch.h"
 #include "common/arithmetic_faults.h"
 #include "common/fault_math.h"
 #include "common/message_sink.h"
@@ -69,7 +70,7 @@ double from_eccentric(double E, double e, Anomaly to) {
 
 bool compute_elements(const StateVector& state, double mu, OrbitalElements& elements,
                       DerivedQuantities& derived, Messages& messages, std::string& reason) {
-    clear_arithmetic_faults();
+    start_fault_watch();
     state_to_elements(state, mu, elements, derived, &messages);
     const int faults = raised_arithmetic_faults();
     if (faults != 0 || !finite_results(elements, derived)) {
@@ -81,7 +82,7 @@ bool compute_elements(const StateVector& state, double mu, OrbitalElements& elem
 
 bool compute_state(const OrbitalElements& elements, double mu, StateVector& state,
                    Messages& messages, std::string& reason) {
-    clear_arithmetic_faults();
+    start_fault_watch();
     const int status = elements_to_state_degrees(elements, mu, state, &messages);
     const int faults = raised_arithmetic_faults();
     if (status == -1) {
@@ -110,7 +111,7 @@ bool convert_between(double x, double e, Anomaly from, Anomaly to, double& resul
     // Every line of the steps, those of the sine of Kepler's equation
     // included, goes to messages.
     const MessageCapture capture(&messages);
-    clear_arithmetic_faults();
+    start_fault_watch();
     const double E = to_eccentric(x, e, from);
     const double converted = from_eccentric(E, e, to);
     const int faults = raised_arithmetic_faults();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/numbers.h"
+#include "cli/fault_watch.h"
 #include "common/arithmetic_faults.h"
 #include "propagate/propagate_universal.h"
 
@@ -12,7 +13,7 @@ Flight propagate_flight(const StateVector& state, double mu, double t, double& p
                         StateVector& output) {
     PropagationInput input{state, t, mu, psi};
     PropagationReport report{};
-    clear_arithmetic_faults();
+    start_fault_watch();
     const bool solved = propagate_universal(input, output, &report);
     const int faults = raised_arithmetic_faults();
     if (faults != 0 || (solved && !is_finite(output))) {
