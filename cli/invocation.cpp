@@ -150,7 +150,7 @@ void add_record_options(CLI::App& command, OptionTexts& texts, const char* numbe
         ->check(CLI::IsMember({"text", "csv", "jsonl"}))
         ->type_name("FORMAT");
     command.add_option("--input", texts.input,
-                       "Read the records from FILE, one a line (default: standard input)")
+                       "Read the records from FILE, one a line (default, or -: standard input)")
         ->type_name("FILE");
     command.add_option("numbers", texts.numbers, numbers_help)->type_name("NUMBER");
 }

@@ -170,7 +170,7 @@ int run_invocation(const Invocation& invocation) {
         source.argument_per_record = invocation.command == Command::anomaly;
     } else {
         stream = std::make_unique<RecordStream>();
-        if (invocation.input.empty()) {
+        if (invocation.input.empty() || invocation.input == "-") {
             open_standard_input(*stream);
         } else if (!open_record_file(*stream, invocation.input)) {
             return report_error(program, "cannot open \"" + invocation.input + "\": " + std::strerror(errno));

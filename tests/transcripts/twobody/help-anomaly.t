@@ -17,7 +17,7 @@ Options:
                               The kind to convert to: mean, eccentric or true
   --format FORMAT:{text,csv,jsonl}
                               Output format: text (default), csv or jsonl
-  --input FILE                Read the records from FILE, one a line (default: standard input)
+  --input FILE                Read the records from FILE, one a line (default, or -: standard input)
 
 
 Each record: one angle in degrees, of the kind --from. Each row: the angle and the

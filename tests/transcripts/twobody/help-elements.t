@@ -13,7 +13,7 @@ Options:
   --mu MU REQUIRED            Gravitational parameter, length^3/time^2 (above 0)
   --format FORMAT:{text,csv,jsonl}
                               Output format: text (default), csv or jsonl
-  --input FILE                Read the records from FILE, one a line (default: standard input)
+  --input FILE                Read the records from FILE, one a line (default, or -: standard input)
 
 
 Each record: a state, rx ry rz vx vy vz. Each row, as rv2elem computes it:

@@ -18,7 +18,7 @@ Options:
   --psi PSI                   Starting estimate of the universal anomaly (default 0)
   --format FORMAT:{text,csv,jsonl}
                               Output format: text (default), csv or jsonl
-  --input FILE                Read the records from FILE, one a line (default: standard input)
+  --input FILE                Read the records from FILE, one a line (default, or -: standard input)
 
 
 Each record: a state, rx ry rz vx vy vz. Each time of flight gives one row:

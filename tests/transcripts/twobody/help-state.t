@@ -13,7 +13,7 @@ Options:
   --mu MU REQUIRED            Gravitational parameter, length^3/time^2 (above 0)
   --format FORMAT:{text,csv,jsonl}
                               Output format: text (default), csv or jsonl
-  --input FILE                Read the records from FILE, one a line (default: standard input)
+  --input FILE                Read the records from FILE, one a line (default, or -: standard input)
 
 
 Each record: elliptic elements, a e i lan w m (angles in degrees). Each row, as elem2rv
