@@ -158,7 +158,7 @@ void read_records(benchmark::State& st) {
     const RecordLayout layout{names, 6};
     auto stream = std::make_unique<RecordStream>();
     double values[record_values_max];
-    RecordFault fault;
+    RecordPlace fault;
     long read = 0;
     for (auto _ : st) {
         st.PauseTiming();

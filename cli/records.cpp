@@ -154,7 +154,7 @@ bool read_field(std::string_view text, std::string_view line, std::size_t begin,
 
 // Takes the next line of the input, without its line end (LF, or CR LF).
 // Returns end when none is left, fault for a line too long or a failed read.
-RecordRead next_line(RecordStream& stream, std::string_view& line, RecordFault& fault) {
+RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& fault) {
     std::size_t scanned = stream.begin;
     for (;;) {
         const char* newline = static_cast<const char*>(
@@ -208,7 +208,7 @@ RecordRead next_line(RecordStream& stream, std::string_view& line, RecordFault& 
 
 // Takes a header line: finds the column of each value of the layout.
 bool take_header(RecordStream& stream, std::string_view line, const LineFields& fields,
-                 const RecordLayout& layout, RecordFault& fault) {
+                 const RecordLayout& layout, RecordPlace& fault) {
     if (fields.count > header_fields_max) {
         fault.where = place(stream, stream.line, 1);
         fault.message = "the header names more than " + std::to_string(header_fields_max) + " columns";
@@ -247,7 +247,7 @@ bool begins_as_number(char c) {
 // Reads the values of a record line without a header: exactly the layout's
 // values, in order.
 bool take_plain_record(const RecordStream& stream, std::string_view line, const LineFields& fields,
-                       const RecordLayout& layout, double* values, RecordFault& fault) {
+                       const RecordLayout& layout, double* values, RecordPlace& fault) {
     for (int v = 0; v < layout.count; ++v) {
         if (v >= fields.count) {
             fault.where = place(stream, stream.line, fields.content_end + 1);
@@ -276,7 +276,7 @@ bool take_plain_record(const RecordStream& stream, std::string_view line, const 
 
 // Reads the values of a record line from the columns the header named.
 bool take_header_record(const RecordStream& stream, std::string_view line, const LineFields& fields,
-                        const RecordLayout& layout, double* values, RecordFault& fault) {
+                        const RecordLayout& layout, double* values, RecordPlace& fault) {
     if (fields.count != stream.header_fields) {
         const std::size_t column = fields.count < stream.header_fields
                                        ? fields.content_end
@@ -332,7 +332,7 @@ void close_record_stream(RecordStream& stream) {
 }
 
 RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
-                       RecordFault& fault) {
+                       RecordPlace& fault) {
     LineFields fields;
     for (;;) {
         std::string_view line;
@@ -371,7 +371,7 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
 }
 
 bool read_argument_record(std::span<const std::string> arguments, const RecordLayout& layout,
-                          double* values, RecordFault& fault) {
+                          double* values, RecordPlace& fault) {
     if (static_cast<int>(arguments.size()) != layout.count) {
         fault.where = "arguments";
         fault.message = "expected " + std::to_string(layout.count) + " numbers (" +

@@ -33,7 +33,7 @@ inline constexpr int header_fields_max = 64;     // columns a header may name
 inline constexpr std::size_t record_line_max = 65536;  // bytes of a line
 
 // Where a record stands and, when it is bad, why.
-struct RecordFault {
+struct RecordPlace {
     std::string where;    // "LINE:COLUMN", "FILE:LINE:COLUMN" or "argument K"
     std::string message;  // what was expected and what was found
 };
@@ -67,19 +67,21 @@ bool open_record_file(RecordStream& stream, const std::string& path);
 void close_record_stream(RecordStream& stream);
 
 // Reads the next record into values (layout.count of them). Returns record
-// with where set to its line ("LINE" or "FILE:LINE"), end at the end of the
-// input, or fault with the place and the reason of the first fault: a field
+// with place.where set to its line ("LINE" or "FILE:LINE"), end at the end of
+// the input, or fault with place set to where the first fault stands and why
+// (place.message): a field
 // that is not a number or is out of range, too few or too many fields, a
 // header without a needed column, a line longer than record_line_max, a
 // failed read. Standard output is flushed before each read of the input
 // that may wait, so that the answers to the records read so far are out
 // before the next record is awaited.
 RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
-                       RecordFault& fault);
+                       RecordPlace& place);
 
 // Reads one record from the numbers given as arguments, one value each.
-// False with fault set ("argument K", or "arguments" for a wrong count).
+// False with place set to the fault ("argument K (NAME)", or "arguments" for
+// a wrong count) and why.
 bool read_argument_record(std::span<const std::string> arguments, const RecordLayout& layout,
-                          double* values, RecordFault& fault);
+                          double* values, RecordPlace& place);
 
 }  // namespace twobody

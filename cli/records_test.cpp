@@ -35,7 +35,7 @@ Reading read_all(const std::string& bytes, const RecordLayout& layout = state_la
     stream->name.clear();  // places as for standard input
     Reading reading;
     double values[record_values_max];
-    RecordFault fault;
+    RecordPlace fault;
     for (;;) {
         const RecordRead got = read_record(*stream, layout, values, fault);
         if (got == RecordRead::end) {
@@ -155,7 +155,7 @@ TEST(ReadRecord, ManyLinesThroughTheBufferKeepTheirNumbers) {
 
 TEST(ReadArgumentRecord, CountAndNumbers) {
     double values[record_values_max];
-    RecordFault fault;
+    RecordPlace fault;
     const std::vector<std::string> good{"1", "2", "3", "4", "5", "6"};
     ASSERT_TRUE(read_argument_record(good, state_layout, values, fault));
     EXPECT_EQ(std::vector<double>(values, values + 6), one_to_six);

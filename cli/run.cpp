@@ -37,34 +37,34 @@ struct Source {
     RecordStream* stream = nullptr;          // no arguments: the stream
 };
 
-// The next record of source into values. where names its place ("3",
+// The next record of source into values. place.where names it ("3",
 // "states.csv:3", "argument 2", or empty for the one record of the
-// arguments); on a fault it holds the fault's place and fault.message why.
+// arguments); on a fault it holds the fault's place and place.message why.
 RecordRead next_record(Source& source, const RecordLayout& layout, double* values,
-                       RecordFault& fault) {
+                       RecordPlace& place) {
     if (source.stream != nullptr) {
-        return read_record(*source.stream, layout, values, fault);
+        return read_record(*source.stream, layout, values, place);
     }
     if (source.argument_per_record) {
         if (source.next_argument == source.arguments.size()) {
             return RecordRead::end;
         }
         const std::size_t k = source.next_argument++;
-        if (!read_argument_record(source.arguments.subspan(k, 1), layout, values, fault)) {
-            fault.where = "argument " + std::to_string(k + 1);
+        if (!read_argument_record(source.arguments.subspan(k, 1), layout, values, place)) {
+            place.where = "argument " + std::to_string(k + 1);
             return RecordRead::fault;
         }
-        fault.where = "argument " + std::to_string(k + 1);
+        place.where = "argument " + std::to_string(k + 1);
         return RecordRead::record;
     }
     if (source.arguments_done) {
         return RecordRead::end;
     }
     source.arguments_done = true;
-    if (!read_argument_record(source.arguments, layout, values, fault)) {
+    if (!read_argument_record(source.arguments, layout, values, place)) {
         return RecordRead::fault;
     }
-    fault.where.clear();
+    place.where.clear();
     return RecordRead::record;
 }
 
@@ -181,7 +181,7 @@ int run_invocation(const Invocation& invocation) {
     write_header(invocation.format, *rows);
     int status = 0;
     double values[record_values_max] = {};
-    RecordFault place;
+    RecordPlace place;
     for (;;) {
         const RecordRead got = next_record(source, *layout, values, place);
         if (got == RecordRead::end) {

@@ -27,7 +27,7 @@ constexpr const char* names[] = {"a", "b", "c", "d", "e", "f"};
 // The records of bytes, read through a pipe as a stream; fault is set when
 // the reading ended on one.
 std::vector<std::vector<double>> read_stream(const std::string& bytes, int count, bool& faulted,
-                                             twobody::RecordFault& fault) {
+                                             twobody::RecordPlace& fault) {
     int ends[2];
     if (::pipe(ends) != 0) {
         std::abort();
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = 1 + data[0] % 6;
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     bool faulted = false;
-    twobody::RecordFault fault;
+    twobody::RecordPlace fault;
     const std::vector<std::vector<double>> records = read_stream(bytes, count, faulted, fault);
 
     // The values written back, one record a line, read back the same.
