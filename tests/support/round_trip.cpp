@@ -13,10 +13,7 @@ RoundTrip round_trip(const StateVector& state, double mu) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     state_to_elements(state, mu, trip.elements, trip.derived);
-    const OrbitalElements radians{trip.elements.a, trip.elements.e, trip.elements.i * degrees_to_radians,
-                                  trip.elements.lan * degrees_to_radians, trip.elements.w * degrees_to_radians,
-                                  trip.elements.m * degrees_to_radians};
-    trip.status = elements_to_state(radians, mu, trip.back);
+    trip.status = elements_to_state_degrees(trip.elements, mu, trip.back);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     return trip;

@@ -8,8 +8,8 @@
 namespace twobody {
 
 // The elements and derived quantities that state_to_elements gives for a
-// state (angles in degrees), and the state that elements_to_state gives for
-// those elements with the angles turned into radians, with its status.
+// state (angles in degrees), and the state that elements_to_state_degrees
+// gives for those elements as they are, with its status.
 struct RoundTrip {
     OrbitalElements elements;
     DerivedQuantities derived;

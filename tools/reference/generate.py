@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mpmath import mp  # noqa: E402
 
 import elements as el  # noqa: E402
+import mean_anomalies  # noqa: E402
 import tables  # noqa: E402
 import universal  # noqa: E402
 from vec import vec, dot, cross, norm, scale, lincomb, rel_diff  # noqa: E402
@@ -506,6 +507,10 @@ def table_anomaly(out):
     return {"anomaly": len(rows)}
 
 
+def table_mean_anomalies(out):
+    return mean_anomalies.table_elements_to_state_mean_anomalies(out, WORST)
+
+
 # --------------------------------------------------------------------- main
 
 def main(argv=None):
@@ -516,7 +521,7 @@ def main(argv=None):
     mp.dps = DPS
     start = time.time()
     counts = {}
-    for fn in (table_kepler, table_anomaly, table_elements_to_state,
+    for fn in (table_kepler, table_anomaly, table_elements_to_state, table_mean_anomalies,
                table_state_to_elements, table_propagation):
         t0 = time.time()
         c = fn(args.out)
