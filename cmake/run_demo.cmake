@@ -58,22 +58,3 @@ endif()
 if(EXISTS ${BIN_DIR}/anomaly)
     run_program(anomaly "" ignored)
 endif()
-
-# The command twobody on the state of examples/leo.deck: the state every half
-# hour for an hour and a half, as csv, and its elements.
-function(run_twobody)
-    message("")
-    string(REPLACE ";" " " shown "${ARGN}")
-    message("\$ twobody ${shown}")
-    execute_process(COMMAND ${BIN_DIR}/twobody ${ARGN}
-                    OUTPUT_VARIABLE output
-                    ERROR_VARIABLE errors
-                    RESULT_VARIABLE status)
-    message("${output}${errors}(exit status ${status})")
-endfunction()
-
-if(EXISTS ${BIN_DIR}/twobody)
-    run_twobody(propagate --mu 398600.4418 --from 0 --to 5400 --step 1800 --format csv
-                7000 100 -50 0.5 7.5 1.0)
-    run_twobody(elements --mu 398600.4418 --format csv 7000 100 -50 0.5 7.5 1.0)
-endif()
