@@ -25,7 +25,10 @@ Flight propagate_flight(const StateVector& state, double mu, double t, double& p
     if (!solved) {
         return Flight{FlightStatus::unsolved, 0, report.error_estimate};
     }
-    psi = input.psi;
+    // A flight of no time gives psi 0, which tells nothing of the next one.
+    if (t != 0.0) {
+        psi = input.psi;
+    }
     return Flight{FlightStatus::computed, 0, report.error_estimate};
 }
 

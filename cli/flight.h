@@ -23,7 +23,8 @@ struct Flight {
 // Propagates state by t under mu, starting the solve from psi, and writes the
 // state at t into output. A computed flight writes its final psi back into
 // psi, as `propagate` carries it from one step to the next; psi stays as it
-// was otherwise. This is the one place a record's flight is computed.
+// was otherwise, and after a flight of t = 0, whose psi of 0 says nothing of
+// the next flight. This is the one place a record's flight is computed.
 Flight propagate_flight(const StateVector& state, double mu, double t, double& psi,
                         StateVector& output);
 
