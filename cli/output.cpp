@@ -39,6 +39,7 @@ int kept_messages(const Messages* messages) {
 
 void write_row_text(const OutputLayout& layout, const double* values) {
     std::string line;
+    line.reserve(static_cast<std::size_t>(layout.count) * (real_field_width + 1));
     for (int k = 0; k < layout.count; ++k) {
         if (k > 0) {
             line += ' ';
