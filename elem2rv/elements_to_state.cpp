@@ -1,8 +1,7 @@
 #include "elem2rv/elements_to_state.h"
 
-#include <cstdio>
-
 #include "common/fault_math.h"
+#include "common/message_sink.h"
 #include "elem2rv/solve_kepler.h"
 
 namespace twobody {
@@ -15,22 +14,45 @@ namespace {
 constexpr int kepler_step_cap = 10;
 constexpr double kepler_tolerance_rad = 5e-17;
 
-}  // namespace
+constexpr double half_turn_degrees = 180.0;
 
-int elements_to_state(const OrbitalElements& elements, double mu, StateVector& state) {
-    const double a = elements.a;
-    const double e = elements.e;
-
-    // Only ellipses are converted: e < 1 and a > 0. An eccentricity of -1 or
-    // below is refused the same way, since the formulas would divide by zero
-    // at e = -1 and take square roots of negatives below it.
+// Whether the element set is one that is converted: an ellipse, e < 1 and
+// a > 0. An eccentricity of -1 or below is refused the same way, since the
+// formulas would divide by zero at e = -1 and take square roots of
+// negatives below it. A refusal emits the not-elliptic notice.
+bool accept_elliptic(double a, double e) {
     if (!(e < 1.0 && a > 0.0 && e > -1.0)) {
-        std::fputs(not_elliptic_notice, stdout);
-        return -1;
+        emit_message(Message::not_elliptic_notice);
+        return false;
     }
+    return true;
+}
 
+// The mean anomaly m_deg brought into (-180, 180], exactly, so that every
+// angle m + 360 k that is a double gives the same value, and the one
+// nearest zero, which carries the most digits of the angle from periapsis.
+// fmod is exact and gives the remainder in (-360, 360); moving it by a turn
+// from beyond 180 in magnitude is exact too (Sterbenz's lemma: the
+// difference of two doubles within a factor of two of each other is a
+// double). A zero of either sign gives +0.
+double mean_anomaly_in_turn(double m_deg) {
+    double m = checked_fmod(m_deg, full_turn_degrees);
+    if (m > half_turn_degrees) {
+        m = m - full_turn_degrees;
+    } else if (m <= -half_turn_degrees) {
+        m = m + full_turn_degrees;
+    }
+    if (m == 0.0) {
+        m = 0.0;
+    }
+    return m;
+}
+
+// The state of an accepted element set: i, lan and w in radians, the mean
+// anomaly in degrees, as solve_kepler takes it.
+void state_of_ellipse(double a, double e, double i, double lan, double w, double m_deg,
+                      double mu, StateVector& state) {
     // Eccentric anomaly, solved in degrees.
-    const double m_deg = elements.m * radians_to_degrees;
     const double E_deg = solve_kepler(m_deg, m_deg, e, kepler_step_cap, kepler_tolerance_rad);
     const double E = E_deg * degrees_to_radians;
 
@@ -45,12 +67,12 @@ int elements_to_state(const OrbitalElements& elements, double mu, StateVector& s
     const double vy_p = ((e - cos_E) / (e * cos_E - 1.0) + e) * checked_sqrt(mu / ((1.0 - e * e) * a));
 
     // Directions of perigee (P) and of the point 90 degrees ahead of it (Q).
-    const double cos_i = checked_cos(elements.i);
-    const double sin_i = checked_sin(elements.i);
-    const double cos_lan = checked_cos(elements.lan);
-    const double sin_lan = checked_sin(elements.lan);
-    const double cos_w = checked_cos(elements.w);
-    const double sin_w = checked_sin(elements.w);
+    const double cos_i = checked_cos(i);
+    const double sin_i = checked_sin(i);
+    const double cos_lan = checked_cos(lan);
+    const double sin_lan = checked_sin(lan);
+    const double cos_w = checked_cos(w);
+    const double sin_w = checked_sin(w);
     const double P_x = cos_w * cos_lan - sin_w * sin_lan * cos_i;
     const double P_y = sin_w * cos_lan * cos_i + cos_w * sin_lan;
     const double P_z = sin_w * sin_i;
@@ -65,6 +87,36 @@ int elements_to_state(const OrbitalElements& elements, double mu, StateVector& s
     state.vx = P_x * vx_p + Q_x * vy_p;
     state.vy = P_y * vx_p + Q_y * vy_p;
     state.vz = P_z * vx_p + Q_z * vy_p;
+}
+
+}  // namespace
+
+int elements_to_state(const OrbitalElements& elements, double mu, StateVector& state,
+                      Messages* messages) {
+    const MessageCapture capture(messages);
+    if (!accept_elliptic(elements.a, elements.e)) {
+        return -1;
+    }
+    const double m_deg = elements.m * radians_to_degrees;
+    state_of_ellipse(elements.a, elements.e, elements.i, elements.lan, elements.w, m_deg, mu,
+                     state);
+    return 0;
+}
+
+int elements_to_state_degrees(const OrbitalElements& elements_deg, double mu, StateVector& state,
+                              Messages* messages) {
+    const MessageCapture capture(messages);
+    if (!accept_elliptic(elements_deg.a, elements_deg.e)) {
+        return -1;
+    }
+    // The mean anomaly is brought into one turn in degrees before anything
+    // else touches it; the orientation angles act only through their sines
+    // and cosines and go to radians as they are.
+    const double m_deg = mean_anomaly_in_turn(elements_deg.m);
+    const double i = elements_deg.i * degrees_to_radians;
+    const double lan = elements_deg.lan * degrees_to_radians;
+    const double w = elements_deg.w * degrees_to_radians;
+    state_of_ellipse(elements_deg.a, elements_deg.e, i, lan, w, m_deg, mu, state);
     return 0;
 }
 
