@@ -63,8 +63,7 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
     }
 
     // A flight of many revolutions is flown for what is left of its last.
-    prepared.periods.count = 0.0;
-    prepared.periods.time_error = 0.0;
+    prepared.periods = WholePeriods{0.0, 0.0, 0.0};
     if (spans_many_revolutions(p) && remove_whole_periods(p, prepared.periods)) {
         prepared.periods.time_error =
             removed_time_error(p, prepared.periods, propagation_alpha_rounding(input.state, input.mu));
