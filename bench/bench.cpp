@@ -12,6 +12,7 @@
 #include <string>
 
 #include "anomaly/convert_anomaly.h"
+#include "common/arithmetic_faults.h"
 #include "common/deck.h"
 #include "common/real_field.h"
 #include "common/records.h"
@@ -64,6 +65,42 @@ BENCHMARK_CAPTURE(propagate_case, hyperbola_t20000_psi0,
                   PropagationInput{hyperbolic_state, 20000.0, earth_mu, 0.0});
 BENCHMARK_CAPTURE(propagate_case, hyperbola_t20000_psi200,
                   PropagationInput{hyperbolic_state, 20000.0, earth_mu, 200.0});
+
+// The library's protocol around a call: clear the fault flags, call, test
+// them.
+void propagate_protocol_leo(benchmark::State& st) {
+    const PropagationInput start{leo_state, time_step, earth_mu, 0.0};
+    StateVector output{};
+    for (auto _ : st) {
+        PropagationInput input = start;
+        benchmark::DoNotOptimize(input);
+        clear_arithmetic_faults();
+        benchmark::DoNotOptimize(propagate_universal(input, output));
+        benchmark::DoNotOptimize(raised_arithmetic_faults());
+        benchmark::DoNotOptimize(output);
+    }
+}
+BENCHMARK(propagate_protocol_leo);
+
+// The two calls of the protocol alone, with no flag raised and with a
+// division by zero raised before each clear.
+void fault_flags_clear_and_test(benchmark::State& st) {
+    for (auto _ : st) {
+        clear_arithmetic_faults();
+        benchmark::DoNotOptimize(raised_arithmetic_faults());
+    }
+}
+BENCHMARK(fault_flags_clear_and_test);
+
+void fault_flags_raise_clear_and_test(benchmark::State& st) {
+    volatile double zero = 0.0;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(1.0 / zero);
+        clear_arithmetic_faults();
+        benchmark::DoNotOptimize(raised_arithmetic_faults());
+    }
+}
+BENCHMARK(fault_flags_raise_clear_and_test);
 
 void state_to_elements_leo(benchmark::State& st) {
     StateVector state = leo_state;
