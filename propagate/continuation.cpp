@@ -1,0 +1,154 @@
+#include "propagate/continuation.h"
+
+#include <cmath>
+
+#include "propagate/orbit_geometry.h"
+
+namespace twobody {
+
+namespace {
+
+// The continuation gives up after this many evaluations in all.
+constexpr int evaluation_limit = 200;
+// It bisects geometrically while the bounds differ by more than this factor,
+// and takes the lower bound as this fraction of the upper one while no trial
+// has fallen short of the root.
+constexpr double geometric_bisection_ratio = 16.0;
+constexpr double empty_side_fraction = 0x1p-60;
+
+// A point splitting the bracket for the continuation: an expansion away
+// from zero while the far side is still unbounded, a geometric mean while
+// the bounds differ by orders of magnitude, else the midpoint.
+double split_point(const Bracket& b, double t) {
+    if (far_side_unbounded(b, t)) {
+        return t > 0.0 ? 2.0 * b.psi_low : 2.0 * b.psi_high;
+    }
+    if (t > 0.0) {
+        const double low = b.psi_low > 0.0 ? b.psi_low : b.psi_high * empty_side_fraction;
+        if (b.psi_high > geometric_bisection_ratio * low) {
+            return std::sqrt(low) * std::sqrt(b.psi_high);
+        }
+    } else {
+        const double high = b.psi_high < 0.0 ? b.psi_high : b.psi_low * empty_side_fraction;
+        if (b.psi_low < geometric_bisection_ratio * high) {
+            return -(std::sqrt(-high) * std::sqrt(-b.psi_low));
+        }
+    }
+    return b.psi_low + (b.psi_high - b.psi_low) * 0.5;
+}
+
+// Cuts the bracket back to the bound of the root: trials beyond it may have
+// moved either bound there.
+void cut_to_root_bound(Bracket& b, double t, double psi_bound) {
+    if (t > 0.0) {
+        if (b.psi_low >= psi_bound) {
+            b.psi_low = 0.0;
+            b.dt_low = -t;
+        }
+        if (b.psi_high > psi_bound) {
+            b.psi_high = psi_bound;
+            b.dt_high = unbounded_psi;
+        }
+    } else {
+        if (b.psi_high <= -psi_bound) {
+            b.psi_high = 0.0;
+            b.dt_high = -t;
+        }
+        if (b.psi_low < -psi_bound) {
+            b.psi_low = -psi_bound;
+            b.dt_low = -unbounded_psi;
+        }
+    }
+}
+
+// Safeguarded Newton iteration for a time equation that the bracketed
+// iteration left unsolved, inside a bracket that does not reach past the
+// bound of the root: a Newton step is taken when it stays inside the
+// bracket and shrinks at least half as fast as the one before last;
+// otherwise the bracket is split. A trial that overflows lies beyond the
+// root and narrows the bracket from that side. The iteration ends on a time
+// error of zero, on a Newton correction that no longer changes psi, or when
+// no double is left inside the bracket; best then holds the evaluation with
+// the smallest time error. True when it solves the equation.
+bool continue_solving(const PropagationProblem& p, Bracket& b, TimeEquationEvaluation current, int& evaluations,
+                      TimeEquationEvaluation& best) {
+    double step = far_side_unbounded(b, p.t) ? INFINITY : b.psi_high - b.psi_low;
+    double step_before = step;
+    while (evaluations < evaluation_limit) {
+        const bool unbounded_side = far_side_unbounded(b, p.t);
+        double psi = split_point(b, p.t);
+        bool newton = false;
+        if (current.finite && current.r > 0.0) {
+            const double newton_psi = current.psi - current.dt / current.r;
+            const double newton_step = std::fabs(newton_psi - current.psi);
+            if (strictly_inside(b, newton_psi) && (unbounded_side || newton_step <= 0.5 * step_before)) {
+                psi = newton_psi;
+                newton = true;
+                step_before = step;
+                step = newton_step;
+            }
+        }
+        if (!newton) {
+            step_before = step;
+            step = unbounded_side ? INFINITY : 0.5 * (b.psi_high - b.psi_low);
+        }
+        if (!strictly_inside(b, psi)) {
+            return best.finite;  // no double is left inside the bracket
+        }
+
+        evaluate_time_equation(p, psi, current);
+        evaluations += 1;
+        if (!current.finite) {
+            narrow_beyond(b, psi, p.t);
+            continue;
+        }
+        if (!best.finite || std::fabs(current.dt) < std::fabs(best.dt)) {
+            best = current;
+        }
+        if (current.dt == 0.0) {
+            return true;
+        }
+        narrow(b, current);
+        if (current.r > 0.0 && current.psi - current.dt / current.r == current.psi) {
+            return true;  // the Newton correction is below the rounding of psi
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void complete_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
+                    TimeEquationSolution& solution) {
+    const double t = p.t;
+    TimeEquationEvaluation last = iteration.last;
+    bool solved = iteration.solved;
+
+    // The bound of the root is at least 2|t|/r0, since the periapsis is no
+    // farther than r0: only a psi beyond that needs it worked out.
+    double psi_bound = INFINITY;
+    const bool beyond_sure_bound = std::fabs(last.psi) > 2.0 * std::fabs(t) / p.r0;
+    if (beyond_sure_bound || !solved) {
+        psi_bound = root_bound(s, p.alpha, p.mu, t);
+    }
+    if (solved && !(std::fabs(last.psi) <= psi_bound)) {
+        solved = false;
+        last.finite = false;
+    }
+
+    solution.final = last;
+    solution.evaluations = iteration.passes;
+    solution.psi = iteration.psi;
+    if (!solved) {
+        Bracket b = iteration.bracket;
+        if (!last.finite) {
+            narrow_beyond(b, last.psi, t);
+        }
+        cut_to_root_bound(b, t, psi_bound);
+        solved = continue_solving(p, b, last, solution.evaluations, solution.final);
+        solution.psi = solution.final.psi;
+    }
+    solution.solved = solved;
+}
+
+}  // namespace twobody
