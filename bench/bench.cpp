@@ -158,7 +158,9 @@ void batch_case(benchmark::State& st, const std::vector<PropagationInput>& probl
     std::vector<PropagationReport> reports(problems.size());
     std::vector<int> faults(problems.size());
     for (auto _ : st) {
-        inputs = problems;
+        for (std::size_t k = 0; k < problems.size(); ++k) {
+            inputs[k].psi = problems[k].psi;
+        }
         benchmark::DoNotOptimize(inputs.data());
         benchmark::DoNotOptimize(propagate_universal(inputs, outputs, reports, faults));
         benchmark::DoNotOptimize(outputs.data());

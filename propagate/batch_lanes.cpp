@@ -42,7 +42,7 @@ constexpr double s4_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0, 56.0, 30.0};
 
 // The problems in the lanes: their constants, the next trial, the bracket,
 // the last evaluation, and where each problem stands. Per lane besides, the
-// problem's index, constants and the flags of its set-up.
+// problem's index and constants.
 struct Lanes {
     Doubles r0[groups];
     Doubles sigma0[groups];
@@ -70,7 +70,6 @@ struct Lanes {
 
     std::size_t index[lanes];
     PropagationProblem problem[lanes];
-    int setup_flags[lanes];
 };
 
 TWOBODY_AVX2 inline Doubles splat(double x) {
@@ -118,6 +117,7 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
         z[h] = select(in_range[h], z_full[h], zero);
         n[h] = zero;
     }
+    bool quartered = false;
     for (;;) {
         int any = 0;
         for (int h = 0; h < groups; ++h) {
@@ -129,6 +129,7 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
         if (any == 0) {
             break;
         }
+        quartered = true;
     }
 
     // Series, each summed from the inside out.
@@ -158,7 +159,7 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
     }
 
     // Doubling back, lane by lane as many times as it was quartered.
-    for (double k = 0.0;; k += 1.0) {
+    for (double k = 0.0; quartered; k += 1.0) {
         int any = 0;
         for (int h = 0; h < groups; ++h) {
             const Masks doubling = (Masks)(n[h] > splat(k));
@@ -172,10 +173,11 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
             break;
         }
     }
-    for (int h = 0; h < groups; ++h) {
+    for (int h = 0; h < groups && quartered; ++h) {
         const Masks doubled = (Masks)(n[h] > zero);
-        s2[h] = select(doubled, (s0[h] - one) / z_full[h], s2[h]);
-        s3[h] = select(doubled, (s1[h] - one) / z_full[h], s3[h]);
+        const Doubles divisor = select(doubled, z_full[h], one);
+        s2[h] = select(doubled, (s0[h] - one) / divisor, s2[h]);
+        s3[h] = select(doubled, (s1[h] - one) / divisor, s3[h]);
     }
 
     // Universal functions, time error and distance.
@@ -231,26 +233,30 @@ TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
         l.psi_high[h] = psi_high;
         l.dt_high[h] = dt_high;
 
-        // Candidates of the next trial, in order.
+        // Candidates of the next trial, in order; the others only where a
+        // lane's Newton step leaves its bracket.
         const Doubles newton = ev_psi - dt / r;
-        const Masks low_smaller = (Masks)(absolute(dt_low) < absolute(dt_high));
-        const Masks high_smaller = (Masks)(absolute(dt_high) < absolute(dt_low));
-        const Doubles extrapolated =
-            select(low_smaller, psi_low * (one - (splat(4.0) * dt_low) / t),
-                   select(high_smaller, psi_high * (one - (splat(4.0) * dt_high) / t), newton));
-        const Doubles doubled = select((Masks)(t > zero), splat(2.0) * psi_low, splat(2.0) * psi_high);
-        const Doubles interpolated = psi_low + (psi_high - psi_low) * (-dt_low / (dt_high - dt_low));
-        const Doubles bisected = psi_low + (psi_high - psi_low) * splat(0.5);
         const Masks in_newton = strictly_inside(psi_low, psi_high, newton);
-        const Masks in_extrapolated = strictly_inside(psi_low, psi_high, extrapolated);
-        const Masks in_doubled = strictly_inside(psi_low, psi_high, doubled);
-        const Masks in_interpolated = strictly_inside(psi_low, psi_high, interpolated);
-        const Masks in_bisected = strictly_inside(psi_low, psi_high, bisected);
-        const Doubles next = select(
-            in_newton, newton,
-            select(in_extrapolated, extrapolated,
-                   select(in_doubled, doubled, select(in_interpolated, interpolated, bisected))));
-        const Masks found = in_newton | in_extrapolated | in_doubled | in_interpolated | in_bisected;
+        Doubles next = newton;
+        Masks found = in_newton;
+        if (lane_bits(going_on & ~in_newton) != 0) {
+            const Masks low_smaller = (Masks)(absolute(dt_low) < absolute(dt_high));
+            const Masks high_smaller = (Masks)(absolute(dt_high) < absolute(dt_low));
+            const Doubles extrapolated =
+                select(low_smaller, psi_low * (one - (splat(4.0) * dt_low) / t),
+                       select(high_smaller, psi_high * (one - (splat(4.0) * dt_high) / t), newton));
+            const Doubles doubled = select((Masks)(t > zero), splat(2.0) * psi_low, splat(2.0) * psi_high);
+            const Doubles interpolated = psi_low + (psi_high - psi_low) * (-dt_low / (dt_high - dt_low));
+            const Doubles bisected = psi_low + (psi_high - psi_low) * splat(0.5);
+            const Masks in_extrapolated = strictly_inside(psi_low, psi_high, extrapolated);
+            const Masks in_doubled = strictly_inside(psi_low, psi_high, doubled);
+            const Masks in_interpolated = strictly_inside(psi_low, psi_high, interpolated);
+            const Masks in_bisected = strictly_inside(psi_low, psi_high, bisected);
+            next = select(in_newton, newton,
+                          select(in_extrapolated, extrapolated,
+                                 select(in_doubled, doubled, select(in_interpolated, interpolated, bisected))));
+            found = in_newton | in_extrapolated | in_doubled | in_interpolated | in_bisected;
+        }
 
         // Where each lane's iteration ends, and whether it solved.
         const Masks at_limit = going_on & found & (Masks)(l.passes[h] > splat(newton_pass_limit));
@@ -263,6 +269,20 @@ TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
     }
 }
 
+// Clears the arithmetic fault flags of the SSE unit where they are raised.
+inline void clear_sse_faults() {
+    const unsigned status = _mm_getcsr();
+    const unsigned faults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+    if ((status & faults) != 0) {
+        _mm_setcsr(status & ~faults);
+    }
+}
+
+// The faults the last problem finished left raised; -1 before the first.
+struct FlagsLeft {
+    int left_by_last;
+};
+
 // Puts the next problem that reaches the bracketed iteration into lane j;
 // problems whose set-up fails are finished on the way. The lane is left
 // inactive when there are none.
@@ -272,14 +292,19 @@ void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t&
     const int i = j % lanes_per_group;
     while (next < inputs.size()) {
         const std::size_t k = next++;
+        // A set-up that succeeds raises no fault: its results are finite,
+        // and in its formulas an overflow or an invalid operation leaves an
+        // infinity or a NaN in them (no operation turns either back into a
+        // finite number; the one division is by the finite, non-zero r0).
+        // So the flags are worked with only for one that fails.
         PropagationProblem p{};
-        clear_arithmetic_faults();
         if (!set_up_problem(inputs[k], p)) {
+            clear_arithmetic_faults();
+            set_up_problem(inputs[k], p);
             record_problem(out, k, false, PropagationReport{PropagationOutcome::unsolved, 0, 0.0},
                            raised_arithmetic_faults(), all_raised);
             continue;
         }
-        l.setup_flags[j] = raised_arithmetic_faults();
         l.index[j] = k;
         l.problem[j] = p;
         const Bracket b = starting_bracket(p.t);
@@ -305,16 +330,25 @@ void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t&
         l.active[h][i] = -1;
         return;
     }
-    // An idle lane evaluates at z = 0, which costs no quartering.
+    // An idle lane evaluates at z = 0, which costs no quartering, and raises
+    // no fault.
+    l.r0[h][i] = 1.0;
+    l.sigma0[h][i] = 0.0;
     l.alpha[h][i] = 0.0;
+    l.mu[h][i] = 0.0;
+    l.t[h][i] = 1.0;
     l.psi[h][i] = 0.0;
+    l.psi_low[h][i] = 0.0;
+    l.psi_high[h][i] = unbounded_psi;
+    l.dt_low[h][i] = -1.0;
+    l.dt_high[h][i] = unbounded_psi;
     l.active[h][i] = 0;
 }
 
 // Hands the problem of lane j, whose bracketed iteration has ended, to the
 // scalar stages that follow it.
 bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, const BatchOutputs& out,
-                 int& all_raised) {
+                 FlagsLeft& flags, int& all_raised) {
     const int h = j / lanes_per_group;
     const int i = j % lanes_per_group;
     BracketedIteration iteration{};
@@ -325,18 +359,20 @@ bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, cons
     iteration.psi = l.psi[h][i];
     iteration.solved = l.solved[h][i] != 0;
 
-    // The flags as the scalar routine has them after its set-up: those the
-    // lanes raised are none of this problem's.
+    // The flags as the scalar routine has them after its set-up, none
+    // raised: those the lanes raised belong to no problem, and the lanes
+    // work in the SSE unit alone, so the x87 flags need clearing only after
+    // a problem that left faults.
     const std::size_t k = l.index[j];
-    const int setup_flags = l.setup_flags[j];
-    clear_arithmetic_faults();
-    if (setup_flags != 0) {
-        std::feraiseexcept(setup_flags);
+    if (flags.left_by_last != 0) {
+        clear_arithmetic_faults();
+    } else {
+        clear_sse_faults();
     }
     PropagationReport report{PropagationOutcome::unsolved, 0, 0.0};
-    const bool solved =
-        complete_propagation(inputs[k], l.problem[j], iteration, setup_flags, out.states[k], report);
-    return record_problem(out, k, solved, report, raised_arithmetic_faults(), all_raised);
+    const bool solved = complete_propagation(inputs[k], l.problem[j], iteration, 0, out.states[k], report);
+    flags.left_by_last = raised_arithmetic_faults();
+    return record_problem(out, k, solved, report, flags.left_by_last, all_raised);
 }
 
 }  // namespace
@@ -349,6 +385,7 @@ bool lanes_available() {
 TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out,
                                             int& all_raised) {
     Lanes l{};
+    FlagsLeft flags{-1};
     std::size_t next = 0;
     std::size_t solved = 0;
     for (int j = 0; j < lanes; ++j) {
@@ -368,7 +405,7 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         for (int h = 0; h < groups; ++h) {
             for (int bits = ended[h]; bits != 0; bits &= bits - 1) {
                 const int j = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));
-                solved += finish_lane(l, j, inputs, out, all_raised) ? 1 : 0;
+                solved += finish_lane(l, j, inputs, out, flags, all_raised) ? 1 : 0;
                 fill_lane(l, j, inputs, next, out, all_raised);
             }
         }
