@@ -105,32 +105,33 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
     const Doubles zero = splat(0.0);
     const Doubles one = splat(1.0);
 
-    // Quartering, lane by lane as many times as its z needs; a z that
-    // overflowed is not quartered.
+    // Quartering. z is multiplied by 0.25 until |z| <= 1, n times, and the
+    // binary exponent of z tells n at once: for |z| = m 2^e with 1 <= m < 2,
+    // n = ceil(e / 2) where m = 1 and ceil((e + 1) / 2) otherwise, and none
+    // for |z| <= 1. Each multiplication by 0.25 is exact, so the quartered z
+    // is z 2^-n 2^-n (n is at most 512). A z that overflowed is not
+    // quartered.
     Doubles z_full[groups];
     Doubles z[groups];
-    Doubles n[groups];
+    Masks n[groups];
     Masks in_range[groups];
+    int quartered_lanes = 0;
+    #pragma GCC unroll 2
     for (int h = 0; h < groups; ++h) {
         z_full[h] = (l.alpha[h] * l.psi[h]) * l.psi[h];
         in_range[h] = finite(z_full[h]);
-        z[h] = select(in_range[h], z_full[h], zero);
-        n[h] = zero;
+        const Doubles magnitude = absolute(select(in_range[h], z_full[h], zero));
+        const Masks above = (Masks)(magnitude > one);
+        const Masks bits = (Masks)magnitude;
+        const Masks e = (bits >> 52) - 1023;
+        const Masks fractional = (Masks)((bits & 0x000fffffffffffff) != 0);
+        n[h] = ((e + 1 - fractional) >> 1) & above;
+        const Doubles scale = (Doubles)((1023 - n[h]) << 52);
+        z[h] = (z_full[h] * scale) * scale;
+        z[h] = select(in_range[h], z[h], zero);
+        quartered_lanes |= lane_bits(above);
     }
-    bool quartered = false;
-    for (;;) {
-        int any = 0;
-        for (int h = 0; h < groups; ++h) {
-            const Masks above = (Masks)(absolute(z[h]) > one);
-            any |= lane_bits(above);
-            z[h] = select(above, splat(0.25) * z[h], z[h]);
-            n[h] = select(above, n[h] + one, n[h]);
-        }
-        if (any == 0) {
-            break;
-        }
-        quartered = true;
-    }
+    const bool quartered = quartered_lanes != 0;
 
     // Series, each summed from the inside out.
     Doubles s0[groups];
@@ -139,16 +140,19 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
     Doubles s3[groups];
     Doubles u[groups];
     Doubles v[groups];
+    #pragma GCC unroll 2
     for (int h = 0; h < groups; ++h) {
         u[h] = one;
         v[h] = one;
     }
     for (int k = 0; k < 7; ++k) {
-        for (int h = 0; h < groups; ++h) {
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
             u[h] = one + (u[h] * z[h]) / splat(q_divisors[k]);
             v[h] = one + (v[h] * z[h]) / splat(s4_divisors[k]);
         }
     }
+    #pragma GCC unroll 2
     for (int h = 0; h < groups; ++h) {
         const Doubles q = u[h] / splat(40.0);
         const Doubles s4 = v[h] / splat(24.0);
@@ -159,10 +163,11 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
     }
 
     // Doubling back, lane by lane as many times as it was quartered.
-    for (double k = 0.0; quartered; k += 1.0) {
+    for (std::int64_t k = 0; quartered; ++k) {
         int any = 0;
-        for (int h = 0; h < groups; ++h) {
-            const Masks doubling = (Masks)(n[h] > splat(k));
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
+            const Masks doubling = (Masks)(n[h] > k);
             any |= lane_bits(doubling);
             const Doubles s1_doubled = s0[h] * s1[h];
             const Doubles s0_doubled = (splat(2.0) * s0[h]) * s0[h] - one;
@@ -174,13 +179,14 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
         }
     }
     for (int h = 0; h < groups && quartered; ++h) {
-        const Masks doubled = (Masks)(n[h] > zero);
+        const Masks doubled = (Masks)(n[h] > 0);
         const Doubles divisor = select(doubled, z_full[h], one);
         s2[h] = select(doubled, (s0[h] - one) / divisor, s2[h]);
         s3[h] = select(doubled, (s1[h] - one) / divisor, s3[h]);
     }
 
     // Universal functions, time error and distance.
+    #pragma GCC unroll 2
     for (int h = 0; h < groups; ++h) {
         const Doubles psi = l.psi[h];
         const Doubles c1 = s1[h] * psi;
@@ -209,6 +215,7 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
 TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
     const Doubles zero = splat(0.0);
     const Doubles one = splat(1.0);
+    #pragma GCC unroll 2
     for (int h = 0; h < groups; ++h) {
         const Masks active = l.active[h];
         l.passes[h] = select(active, l.passes[h] + one, l.passes[h]);
@@ -393,7 +400,8 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
     }
     for (;;) {
         int active = 0;
-        for (int h = 0; h < groups; ++h) {
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
             active |= lane_bits(l.active[h]);
         }
         if (active == 0) {
@@ -402,7 +410,8 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         evaluate_in_lanes(l);
         int ended[groups];
         iterate_in_lanes(l, ended);
-        for (int h = 0; h < groups; ++h) {
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
             for (int bits = ended[h]; bits != 0; bits &= bits - 1) {
                 const int j = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));
                 solved += finish_lane(l, j, inputs, out, flags, all_raised) ? 1 : 0;
