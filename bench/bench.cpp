@@ -263,6 +263,62 @@ void elements_to_state_leo(benchmark::State& st) {
 }
 BENCHMARK(elements_to_state_leo);
 
+// The conversions over many states, in a loop: the elliptic states of the
+// conic mix, and their elements (angles in radians).
+std::vector<PropagationInput> conic_mix();
+
+void state_to_elements_mix(benchmark::State& st) {
+    std::vector<StateVector> states;
+    for (const PropagationInput& p : conic_mix()) {
+        const StateVector& s = p.state;
+        const double r = std::sqrt(s.rx * s.rx + s.ry * s.ry + s.rz * s.rz);
+        if (s.vx * s.vx + s.vy * s.vy + s.vz * s.vz < 2.0 * earth_mu / r && states.size() < 10000) {
+            states.push_back(s);
+        }
+    }
+    std::vector<OrbitalElements> elements(states.size());
+    std::vector<DerivedQuantities> derived(states.size());
+    for (auto _ : st) {
+        for (std::size_t k = 0; k < states.size(); ++k) {
+            state_to_elements(states[k], earth_mu, elements[k], derived[k]);
+        }
+        benchmark::DoNotOptimize(elements.data());
+    }
+    st.counters["per_state"] = benchmark::Counter(static_cast<double>(states.size()),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+BENCHMARK(state_to_elements_mix);
+
+void elements_to_state_mix(benchmark::State& st) {
+    std::vector<OrbitalElements> elements;
+    for (const PropagationInput& p : conic_mix()) {
+        const StateVector& s = p.state;
+        const double r = std::sqrt(s.rx * s.rx + s.ry * s.ry + s.rz * s.rz);
+        if (s.vx * s.vx + s.vy * s.vy + s.vz * s.vz < 2.0 * earth_mu / r && elements.size() < 10000) {
+            OrbitalElements el{};
+            DerivedQuantities derived{};
+            state_to_elements(s, earth_mu, el, derived);
+            el.i = el.i * degrees_to_radians;
+            el.lan = el.lan * degrees_to_radians;
+            el.w = el.w * degrees_to_radians;
+            el.m = el.m * degrees_to_radians;
+            elements.push_back(el);
+        }
+    }
+    std::vector<StateVector> states(elements.size());
+    for (auto _ : st) {
+        for (std::size_t k = 0; k < elements.size(); ++k) {
+            benchmark::DoNotOptimize(elements_to_state(elements[k], earth_mu, states[k]));
+        }
+        benchmark::DoNotOptimize(states.data());
+    }
+    st.counters["per_state"] = benchmark::Counter(static_cast<double>(elements.size()),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+BENCHMARK(elements_to_state_mix);
+
 // The mean anomaly 30 degrees, solved from itself with the step cap and the
 // tolerance that elements_to_state uses.
 void solve_kepler_case(benchmark::State& st, double e) {
