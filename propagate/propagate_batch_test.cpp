@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/arithmetic_faults.h"
+#include "propagate/batch_lanes.h"
 #include "tests/support/reference_table.h"
 
 namespace twobody {
@@ -47,13 +48,22 @@ std::vector<Result> scalar_results(const std::vector<PropagationInput>& problems
     return results;
 }
 
-std::vector<Result> batch_results(const std::vector<PropagationInput>& problems, std::size_t& solved) {
+// The two ways a batch runs: the entry point, in lanes where the processor
+// has them, and problem by problem, as it runs elsewhere.
+enum class Way { entry_point, one_by_one };
+
+std::vector<Result> batch_results(const std::vector<PropagationInput>& problems, Way way, std::size_t& solved) {
     std::vector<PropagationInput> inputs = problems;
     std::vector<StateVector> outputs(problems.size(), unwritten);
     std::vector<PropagationReport> reports(problems.size());
     std::vector<int> faults(problems.size(), -1);
     clear_arithmetic_faults();
-    solved = propagate_universal(inputs, outputs, reports, faults);
+    if (way == Way::entry_point) {
+        solved = propagate_universal(inputs, outputs, reports, faults);
+    } else {
+        int all_raised = 0;
+        solved = propagate_one_by_one(inputs, BatchOutputs{outputs, reports, faults}, all_raised);
+    }
     clear_arithmetic_faults();
     std::vector<Result> results;
     results.reserve(problems.size());
@@ -94,10 +104,10 @@ std::string differences(const Result& a, const Result& b) {
 
 // Compares the batch with the scalar routine on every problem and reports
 // the first few that differ.
-void expect_bit_identical(const std::vector<PropagationInput>& problems) {
+void expect_bit_identical(const std::vector<PropagationInput>& problems, Way way = Way::entry_point) {
     const std::vector<Result> scalar = scalar_results(problems);
     std::size_t solved = 0;
-    const std::vector<Result> batch = batch_results(problems, solved);
+    const std::vector<Result> batch = batch_results(problems, way, solved);
     std::size_t scalar_solved = 0;
     int reported = 0;
     for (std::size_t k = 0; k < problems.size(); ++k) {
@@ -230,6 +240,12 @@ TEST(PropagateBatch, BitIdenticalToTheScalarRoutineOnTheReferenceFlights) {
 
 TEST(PropagateBatch, BitIdenticalToTheScalarRoutineOnARandomMix) {
     expect_bit_identical(random_problems(100'000));
+}
+
+// The loop that runs on processors without the lanes.
+TEST(PropagateBatch, ProblemByProblemBitIdenticalToo) {
+    expect_bit_identical(reference_problems(), Way::one_by_one);
+    expect_bit_identical(random_problems(5000), Way::one_by_one);
 }
 
 // Batches shorter than the lanes, or ending part-way through them.
