@@ -21,9 +21,13 @@ namespace twobody {
 // inputs. The problems are independent of one another; psi is not carried
 // from one to the next.
 //
-// On a processor with AVX2 the time equations of four problems at a time
-// are evaluated side by side, each exactly as the scalar routine does;
-// elsewhere the problems are propagated one after another.
+// On a processor with AVX2 (found at run time) the time equations and the
+// bracketed iterations of eight problems at a time run side by side in
+// vector lanes, each lane doing exactly the scalar routine's operations, and
+// each problem then goes through the scalar routine's later stages;
+// elsewhere the problems are propagated one after another. Either way the
+// call keeps no state, allocates nothing and may run on several threads at
+// once on spans of their own.
 //
 // Returns the number of problems solved (those for which the scalar call
 // returns true).
