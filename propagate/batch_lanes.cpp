@@ -1,6 +1,5 @@
 #include "propagate/batch_lanes.h"
 
-#include <cfenv>
 #include <cfloat>
 #include <cstdint>
 
@@ -276,20 +275,6 @@ TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
     }
 }
 
-// Clears the arithmetic fault flags of the SSE unit where they are raised.
-inline void clear_sse_faults() {
-    const unsigned status = _mm_getcsr();
-    const unsigned faults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
-    if ((status & faults) != 0) {
-        _mm_setcsr(status & ~faults);
-    }
-}
-
-// The faults the last problem finished left raised; -1 before the first.
-struct FlagsLeft {
-    int left_by_last;
-};
-
 // Puts the next problem that reaches the bracketed iteration into lane j;
 // problems whose set-up fails are finished on the way. The lane is left
 // inactive when there are none.
@@ -355,7 +340,7 @@ void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t&
 // Hands the problem of lane j, whose bracketed iteration has ended, to the
 // scalar stages that follow it.
 bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, const BatchOutputs& out,
-                 FlagsLeft& flags, int& all_raised) {
+                 int& all_raised) {
     const int h = j / lanes_per_group;
     const int i = j % lanes_per_group;
     BracketedIteration iteration{};
@@ -366,20 +351,14 @@ bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, cons
     iteration.psi = l.psi[h][i];
     iteration.solved = l.solved[h][i] != 0;
 
-    // The flags as the scalar routine has them after its set-up, none
-    // raised: those the lanes raised belong to no problem, and the lanes
-    // work in the SSE unit alone, so the x87 flags need clearing only after
-    // a problem that left faults.
+    // No flag was raised before its solve (its set-up raised none), so the
+    // stages clear every flag raised when its solve ends, those the lanes
+    // and the problems before it left included: the flags after them are
+    // this problem's own.
     const std::size_t k = l.index[j];
-    if (flags.left_by_last != 0) {
-        clear_arithmetic_faults();
-    } else {
-        clear_sse_faults();
-    }
     PropagationReport report{PropagationOutcome::unsolved, 0, 0.0};
     const bool solved = complete_propagation(inputs[k], l.problem[j], iteration, 0, out.states[k], report);
-    flags.left_by_last = raised_arithmetic_faults();
-    return record_problem(out, k, solved, report, flags.left_by_last, all_raised);
+    return record_problem(out, k, solved, report, raised_arithmetic_faults(), all_raised);
 }
 
 }  // namespace
@@ -392,7 +371,6 @@ bool lanes_available() {
 TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out,
                                             int& all_raised) {
     Lanes l{};
-    FlagsLeft flags{-1};
     std::size_t next = 0;
     std::size_t solved = 0;
     for (int j = 0; j < lanes; ++j) {
@@ -414,7 +392,7 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
     for (int h = 0; h < groups; ++h) {
             for (int bits = ended[h]; bits != 0; bits &= bits - 1) {
                 const int j = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));
-                solved += finish_lane(l, j, inputs, out, flags, all_raised) ? 1 : 0;
+                solved += finish_lane(l, j, inputs, out, all_raised) ? 1 : 0;
                 fill_lane(l, j, inputs, next, out, all_raised);
             }
         }
