@@ -1,11 +1,13 @@
 #include "anomaly/convert_anomaly.h"
 
 #include "common/fault_math.h"
+#include "common/message_sink.h"
 #include "common/records.h"
 
 namespace twobody {
 
-double convert_anomaly(double x_deg, double e, std::int16_t direction) {
+double convert_anomaly(double x_deg, double e, std::int16_t direction, Messages* messages) {
+    const MessageCapture capture(messages);
     // An angle outside one turn is brought into [0, 360) first; the
     // remainder is exact, and angles inside the turn stay as given.
     double x = x_deg;

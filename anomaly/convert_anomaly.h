@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "common/messages.h"
+
 namespace twobody {
 
 // Converts the anomaly x_deg (degrees) of an orbit of eccentricity e and
@@ -24,7 +26,9 @@ namespace twobody {
 // of 0 with direction 1, or 180 with direction 0); that raises the
 // floating-point division-by-zero or invalid flag and gives a result that is
 // not finite or not meaningful, for the caller to test. A non-finite x_deg
-// or e gives a result that is not a number.
-double convert_anomaly(double x_deg, double e, std::int16_t direction);
+// or e gives a result that is not a number. With messages given, the acos
+// line is recorded there instead of printed.
+double convert_anomaly(double x_deg, double e, std::int16_t direction,
+                       Messages* messages = nullptr);
 
 }  // namespace twobody

@@ -4,14 +4,12 @@
 #include <cfloat>
 #include <cmath>
 
-#include "common/report.h"
+#include "common/message_sink.h"
 
 namespace twobody {
 
 namespace {
 
-constexpr const char* domain_error = "DOMAIN error";
-constexpr const char* total_loss_error = "TLOSS error";
 constexpr double two_to_64 = 18446744073709551616.0;
 constexpr double two_to_31 = 2147483648.0;
 
@@ -19,7 +17,7 @@ constexpr double two_to_31 = 2147483648.0;
 
 double checked_sqrt(double x) {
     if (x < 0.0) {
-        report_math_fault("sqrt", domain_error);
+        emit_message(Message::sqrt_domain);
         return 0.0;
     }
     return std::sqrt(x);
@@ -28,11 +26,11 @@ double checked_sqrt(double x) {
 double checked_pow(double base, double exponent) {
     const bool whole_exponent = std::trunc(exponent) == exponent;
     if (base < 0.0 && (!whole_exponent || std::fabs(exponent) >= two_to_64)) {
-        report_math_fault("pow", domain_error);
+        emit_message(Message::pow_domain);
         return 0.0;
     }
     if (base == 0.0 && exponent <= 0.0) {
-        report_math_fault("pow", domain_error);
+        emit_message(Message::pow_domain);
         return 0.0;
     }
     std::fexcept_t overflow_before;
@@ -47,7 +45,7 @@ double checked_pow(double base, double exponent) {
 
 double checked_acos(double x) {
     if (x < -1.0 || x > 1.0) {
-        report_math_fault("acos", domain_error);
+        emit_message(Message::acos_domain);
         return 0.0;
     }
     return std::acos(x);
@@ -69,7 +67,7 @@ double acos_allowing_rounding(double x) {
 
 double checked_atan2(double y, double x) {
     if (std::fabs(y) < DBL_MIN && std::fabs(x) < DBL_MIN) {
-        report_math_fault("atan2", domain_error);
+        emit_message(Message::atan2_domain);
         return 0.0;
     }
     return std::atan2(y, x);
@@ -77,7 +75,7 @@ double checked_atan2(double y, double x) {
 
 double checked_sin(double x) {
     if (std::fabs(x) > two_to_31) {
-        report_math_fault("sin", total_loss_error);
+        emit_message(Message::sin_tloss);
         return 0.0;
     }
     return std::sin(x);
@@ -85,7 +83,7 @@ double checked_sin(double x) {
 
 double checked_cos(double x) {
     if (std::fabs(x) > two_to_31) {
-        report_math_fault("cos", total_loss_error);
+        emit_message(Message::cos_tloss);
         return 0.0;
     }
     return std::cos(x);

@@ -1,7 +1,8 @@
 // The math functions of the suite, with its fault convention: an argument
 // outside a function's domain writes one line on standard error, the
-// function's name, ": " and the fault word, and the function returns the
-// value given below; the computation goes on with it. Inside their domains
+// function's name, ": " and the fault word (or records it, within a call
+// given a Messages record: common/message_sink.h), and the function returns
+// the value given below; the computation goes on with it. Inside their domains
 // they are the standard functions. None of them leaves floating-point
 // exception flags of its own behind at a fault.
 #pragma once

@@ -17,6 +17,11 @@ void report_math_fault(const char* function, const char* fault) {
     std::fprintf(stderr, "%s: %s\n", function, fault);
 }
 
+void report_line(const char* line) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", line);
+}
+
 int finish_output(const char* program) {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -19,6 +19,10 @@ int report_error(const char* program, const std::string& message);
 // its domain, such as "acos: DOMAIN error".
 void report_math_fault(const char* function, const char* fault);
 
+// Writes line and a line end on standard error, after flushing standard
+// output.
+void report_line(const char* line);
+
 // Flushes standard output at the normal end of a run. Returns 0, or reports
 // that the results could not be written and returns failure_status.
 int finish_output(const char* program);

@@ -1,8 +1,7 @@
 #include "elem2rv/elements_to_state.h"
 
-#include <cstdio>
-
 #include "common/fault_math.h"
+#include "common/message_sink.h"
 #include "elem2rv/solve_kepler.h"
 
 namespace twobody {
@@ -15,22 +14,23 @@ namespace {
 constexpr int kepler_step_cap = 10;
 constexpr double kepler_tolerance_rad = 5e-17;
 
-}  // namespace
-
-int elements_to_state(const OrbitalElements& elements, double mu, StateVector& state) {
-    const double a = elements.a;
-    const double e = elements.e;
-
-    // Only ellipses are converted: e < 1 and a > 0. An eccentricity of -1 or
-    // below is refused the same way, since the formulas would divide by zero
-    // at e = -1 and take square roots of negatives below it.
+// Whether the element set is one that is converted: an ellipse, e < 1 and
+// a > 0. An eccentricity of -1 or below is refused the same way, since the
+// formulas would divide by zero at e = -1 and take square roots of
+// negatives below it. A refusal emits the not-elliptic notice.
+bool accept_elliptic(double a, double e) {
     if (!(e < 1.0 && a > 0.0 && e > -1.0)) {
-        std::fputs(not_elliptic_notice, stdout);
-        return -1;
+        emit_message(Message::not_elliptic_notice);
+        return false;
     }
+    return true;
+}
 
+// The state of an accepted element set: i, lan and w in radians, the mean
+// anomaly in degrees, as solve_kepler takes it.
+void state_of_ellipse(double a, double e, double i, double lan, double w, double m_deg,
+                      double mu, StateVector& state) {
     // Eccentric anomaly, solved in degrees.
-    const double m_deg = elements.m * radians_to_degrees;
     const double E_deg = solve_kepler(m_deg, m_deg, e, kepler_step_cap, kepler_tolerance_rad);
     const double E = E_deg * degrees_to_radians;
 
@@ -45,12 +45,12 @@ int elements_to_state(const OrbitalElements& elements, double mu, StateVector& s
     const double vy_p = ((e - cos_E) / (e * cos_E - 1.0) + e) * checked_sqrt(mu / ((1.0 - e * e) * a));
 
     // Directions of perigee (P) and of the point 90 degrees ahead of it (Q).
-    const double cos_i = checked_cos(elements.i);
-    const double sin_i = checked_sin(elements.i);
-    const double cos_lan = checked_cos(elements.lan);
-    const double sin_lan = checked_sin(elements.lan);
-    const double cos_w = checked_cos(elements.w);
-    const double sin_w = checked_sin(elements.w);
+    const double cos_i = checked_cos(i);
+    const double sin_i = checked_sin(i);
+    const double cos_lan = checked_cos(lan);
+    const double sin_lan = checked_sin(lan);
+    const double cos_w = checked_cos(w);
+    const double sin_w = checked_sin(w);
     const double P_x = cos_w * cos_lan - sin_w * sin_lan * cos_i;
     const double P_y = sin_w * cos_lan * cos_i + cos_w * sin_lan;
     const double P_z = sin_w * sin_i;
@@ -65,6 +65,37 @@ int elements_to_state(const OrbitalElements& elements, double mu, StateVector& s
     state.vx = P_x * vx_p + Q_x * vy_p;
     state.vy = P_y * vx_p + Q_y * vy_p;
     state.vz = P_z * vx_p + Q_z * vy_p;
+}
+
+}  // namespace
+
+int elements_to_state(const OrbitalElements& elements, double mu, StateVector& state,
+                      Messages* messages) {
+    const MessageCapture capture(messages);
+    if (!accept_elliptic(elements.a, elements.e)) {
+        return -1;
+    }
+    const double m_deg = elements.m * radians_to_degrees;
+    state_of_ellipse(elements.a, elements.e, elements.i, elements.lan, elements.w, m_deg, mu,
+                     state);
+    return 0;
+}
+
+int elements_to_state_degrees(const OrbitalElements& elements_deg, double mu, StateVector& state,
+                              Messages* messages) {
+    const MessageCapture capture(messages);
+    if (!accept_elliptic(elements_deg.a, elements_deg.e)) {
+        return -1;
+    }
+    // The mean anomaly is brought into (-360, 360) in degrees before
+    // anything else touches it: fmod is exact, so m and m + 360 k give the
+    // same remainder, hence the same state. The orientation angles act only
+    // through their sines and cosines and go to radians as they are.
+    const double m_deg = checked_fmod(elements_deg.m, full_turn_degrees);
+    const double i = elements_deg.i * degrees_to_radians;
+    const double lan = elements_deg.lan * degrees_to_radians;
+    const double w = elements_deg.w * degrees_to_radians;
+    state_of_ellipse(elements_deg.a, elements_deg.e, i, lan, w, m_deg, mu, state);
     return 0;
 }
 

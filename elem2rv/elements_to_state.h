@@ -1,27 +1,47 @@
 // Elliptic orbital elements to position and velocity.
 #pragma once
 
+#include "common/messages.h"
 #include "common/records.h"
 
 namespace twobody {
 
-// The line that refuses an element set that is not elliptic.
-inline constexpr const char* not_elliptic_notice = "Input orbit is not elliptic. \n";
-
-// Turns the elements of an elliptic orbit (a in the length unit; i, lan, w
-// and m in RADIANS) and mu into the position and velocity in the frame of
-// the elements: x towards the direction from which lan is counted, z along
-// the pole from which i is counted. Kepler's equation is solved by
-// solve_kepler from the mean anomaly itself.
+// Turns the elements of an elliptic orbit and mu into the position and
+// velocity in the frame of the elements: x towards the direction from which
+// lan is counted, z along the pole from which i is counted. Kepler's
+// equation is solved by solve_kepler from the mean anomaly itself.
+//
+// This entry point takes i, lan, w and m in DEGREES, exactly as
+// state_to_elements gives them and as the elem2rv deck holds them. The mean
+// anomaly is first reduced into (-360, 360) in degrees by fmod, which is
+// exact: m and m + 360 k give the same state for every whole k for which
+// m + 360 k is a double. i, lan and w are converted to radians as they are.
 //
 // Returns 0 with all six values of state written. An element set that is
 // not elliptic (e >= 1 or a <= 0), or whose eccentricity is -1 or below, is
-// refused: not_elliptic_notice goes to standard output, state is left
-// untouched and the result is -1. mu is taken as it comes: for mu < 0 two
-// square roots are a domain fault ("sqrt: DOMAIN error" twice on standard
-// error) and the velocity comes out zero. Overflow in the formulas (such as
-// mu * a beyond the largest double) raises the floating-point exception
-// flags for the caller to test.
-int elements_to_state(const OrbitalElements& elements, double mu, StateVector& state);
+// refused: the not-elliptic notice ("Input orbit is not elliptic. ") goes to
+// standard output, state is left untouched and the result is -1. mu is
+// taken as it comes: for mu < 0 two square roots are a domain fault
+// ("sqrt: DOMAIN error" twice on standard error) and the velocity comes out
+// zero. An angle beyond 2^31 radians in magnitude among i, lan and w is a
+// total loss of its sine and cosine ("sin: TLOSS error", "cos: TLOSS
+// error"; both taken as 0). Overflow in the formulas (such as mu * a beyond
+// the largest double) raises the floating-point exception flags for the
+// caller to test.
+//
+// With messages null the notice and the fault lines are printed as above;
+// with a record given nothing is printed and they are recorded there, in
+// order.
+int elements_to_state_degrees(const OrbitalElements& elements_deg, double mu, StateVector& state,
+                              Messages* messages = nullptr);
+
+// The same conversion with i, lan, w and m in RADIANS. The mean anomaly is
+// turned into degrees (m * 57.29577951308232) and reduced there, so for a
+// large m the remainder carries the rounding of that product, about one
+// unit in the last place of |m| in degrees: beyond a few turns the state is
+// not that of m's exact remainder, and m and m + 2 pi k need not give the
+// same state. Refusals, faults and messages as for elements_to_state_degrees.
+int elements_to_state(const OrbitalElements& elements_rad, double mu, StateVector& state,
+                      Messages* messages = nullptr);
 
 }  // namespace twobody

@@ -6,6 +6,7 @@
 
 #include "common/arithmetic_faults.h"
 #include "common/deck.h"
+#include "common/messages.h"
 #include "common/real_field.h"
 #include "common/records.h"
 #include "common/report.h"
@@ -45,19 +46,14 @@ int main() {
     print_elements(elements);
     print_labelled_real("Input mu: ", mu, "\n");
 
-    // The angles go to the conversion in radians.
-    elements.i = elements.i * degrees_to_radians;
-    elements.lan = elements.lan * degrees_to_radians;
-    elements.w = elements.w * degrees_to_radians;
-    elements.m = elements.m * degrees_to_radians;
-
+    // The conversion takes the angles in degrees, as the deck gives them.
     StateVector state{};
     clear_arithmetic_faults();
-    const int status = elements_to_state(elements, mu, state);
+    const int status = elements_to_state_degrees(elements, mu, state);
     const int faults = raised_arithmetic_faults();
     if (status == -1) {
         // A refusal is the program's verdict on the input, not an error.
-        std::fputs(not_elliptic_notice, stdout);
+        std::printf("%s\n", message_text(Message::not_elliptic_notice));
         return finish_output(program);
     }
     if (faults != 0 || !is_finite(state)) {

@@ -3,17 +3,13 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 
 #include "common/fault_math.h"
+#include "common/message_sink.h"
 
 namespace twobody {
 
 namespace {
-
-constexpr const char* parabolic_notice = "a is infinite; orbit is parabolic \n";
-constexpr const char* equatorial_notice = "lan is undefined; orbit is equatorial. \n";
-constexpr const char* perigee_notice = "e or node vec is zero; arg of perigee is undefined \n";
 
 constexpr double period_exponent = 1.5;
 
@@ -31,7 +27,8 @@ double equatorial_angle(double x, double y, double i) {
 }  // namespace
 
 void state_to_elements(const StateVector& state, double mu, OrbitalElements& elements,
-                       DerivedQuantities& derived) {
+                       DerivedQuantities& derived, Messages* messages) {
+    const MessageCapture capture(messages);
     const double rx = state.rx;
     const double ry = state.ry;
     const double rz = state.rz;
@@ -69,7 +66,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     // Semi-major axis.
     double a = 0.0;
     if (e == 1.0) {
-        std::fputs(parabolic_notice, stdout);
+        emit_message(Message::parabolic_notice);
     } else {
         a = p / (1.0 - e * e);
     }
@@ -80,7 +77,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     // Longitude of the ascending node.
     double lan = 0.0;
     if (i == 0.0) {
-        std::fputs(equatorial_notice, stdout);
+        emit_message(Message::equatorial_notice);
     } else {
         lan = checked_atan2(ny, nx);
         if (lan < 0.0) {
@@ -93,7 +90,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     const bool node_is_zero = std::fabs(nx) + std::fabs(ny) == 0.0;
     double w = 0.0;
     if (e == 0.0 || node_is_zero) {
-        std::fputs(perigee_notice, stdout);
+        emit_message(Message::perigee_notice);
         if (e != 0.0) {
             w = equatorial_angle(ex, ey, i);
         }

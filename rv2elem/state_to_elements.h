@@ -1,6 +1,7 @@
 // Conversion of a position/velocity state into classical orbital elements.
 #pragma once
 
+#include "common/messages.h"
 #include "common/records.h"
 
 namespace twobody {
@@ -38,7 +39,10 @@ struct DerivedQuantities {
 // anomaly, as for a position parallel to the velocity with e exactly 1)
 // raise the floating-point exception flags instead of giving elements; so
 // does a period beyond the largest double.
+//
+// With messages null the notices and fault lines are printed as above; with
+// a record given nothing is printed and they are recorded there, in order.
 void state_to_elements(const StateVector& state, double mu, OrbitalElements& elements,
-                       DerivedQuantities& derived);
+                       DerivedQuantities& derived, Messages* messages = nullptr);
 
 }  // namespace twobody
