@@ -165,6 +165,16 @@ void batch_case(benchmark::State& st, const std::vector<PropagationInput>& probl
         benchmark::DoNotOptimize(propagate_universal(inputs, outputs, reports, faults));
         benchmark::DoNotOptimize(outputs.data());
     }
+    // The evaluations per problem, and the share that the continuation
+    // finished.
+    double evaluations = 0.0;
+    double continued = 0.0;
+    for (const PropagationReport& report : reports) {
+        evaluations += report.evaluations;
+        continued += report.evaluations > 11 ? 1.0 : 0.0;
+    }
+    st.counters["evaluations"] = evaluations / static_cast<double>(problems.size());
+    st.counters["continued"] = continued / static_cast<double>(problems.size());
     st.counters["per_state"] = benchmark::Counter(static_cast<double>(problems.size()),
                                                   benchmark::Counter::kIsIterationInvariantRate |
                                                       benchmark::Counter::kInvert);
