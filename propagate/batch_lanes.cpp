@@ -57,6 +57,7 @@ struct Lanes {
     // The last evaluation; where one overflowed, all but its psi stay as
     // they were, as in the scalar record.
     Doubles ev_psi[groups];
+    Doubles s0[groups];
     Doubles c1[groups];
     Doubles c2[groups];
     Doubles c3[groups];
@@ -68,7 +69,7 @@ struct Lanes {
     Masks active[groups];
 
     std::size_t index[lanes];
-    PropagationProblem problem[lanes];
+    PreparedPropagation prepared[lanes];
 };
 
 TWOBODY_AVX2 inline Doubles splat(double x) {
@@ -197,6 +198,7 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
 
         const Masks written = in_range[h];
         l.ev_psi[h] = psi;
+        l.s0[h] = select(written, s0[h], l.s0[h]);
         l.c1[h] = select(written, c1, l.c1[h]);
         l.c2[h] = select(written, c2, l.c2[h]);
         l.c3[h] = select(written, c3, l.c3[h]);
@@ -288,30 +290,34 @@ void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t&
         // and in its formulas an overflow or an invalid operation leaves an
         // infinity or a NaN in them (no operation turns either back into a
         // finite number; the one division is by the finite, non-zero r0).
-        // So the flags are worked with only for one that fails.
-        PropagationProblem p{};
-        if (!set_up_problem(inputs[k], p)) {
+        // So the flags before the solve are none, as for the scalar routine
+        // called with the flags cleared, and they are worked with only for a
+        // set-up that fails.
+        PreparedPropagation& prepared = l.prepared[j];
+        if (!prepare_propagation(inputs[k], prepared)) {
             clear_arithmetic_faults();
-            set_up_problem(inputs[k], p);
+            prepare_propagation(inputs[k], prepared);
             record_problem(out, k, false, PropagationReport{PropagationOutcome::unsolved, 0, 0.0},
                            raised_arithmetic_faults(), all_raised);
             continue;
         }
+        prepared.flags_before_solve = 0;
         l.index[j] = k;
-        l.problem[j] = p;
-        const Bracket b = starting_bracket(p.t);
+        const PropagationProblem& p = prepared.problem;
+        const Bracket& b = prepared.bracket;
         l.r0[h][i] = p.r0;
         l.sigma0[h][i] = p.sigma0;
         l.alpha[h][i] = p.alpha;
         l.mu[h][i] = p.mu;
         l.t[h][i] = p.t;
-        l.psi[h][i] = starting_psi(b, p.t, p.r0, inputs[k].psi);
+        l.psi[h][i] = prepared.psi;
         l.passes[h][i] = 0.0;
         l.psi_low[h][i] = b.psi_low;
         l.psi_high[h][i] = b.psi_high;
         l.dt_low[h][i] = b.dt_low;
         l.dt_high[h][i] = b.dt_high;
         l.ev_psi[h][i] = 0.0;
+        l.s0[h][i] = 0.0;
         l.c1[h][i] = 0.0;
         l.c2[h][i] = 0.0;
         l.c3[h][i] = 0.0;
@@ -344,7 +350,7 @@ bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, cons
     const int h = j / lanes_per_group;
     const int i = j % lanes_per_group;
     BracketedIteration iteration{};
-    iteration.last = TimeEquationEvaluation{l.ev_psi[h][i], l.c1[h][i], l.c2[h][i], l.c3[h][i],
+    iteration.last = TimeEquationEvaluation{l.ev_psi[h][i], l.s0[h][i], l.c1[h][i], l.c2[h][i], l.c3[h][i],
                                             l.g[h][i],      l.dt[h][i], l.r[h][i],  l.finite[h][i] != 0};
     iteration.bracket = Bracket{l.psi_low[h][i], l.psi_high[h][i], l.dt_low[h][i], l.dt_high[h][i]};
     iteration.passes = static_cast<int>(l.passes[h][i]);
@@ -357,7 +363,7 @@ bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, cons
     // this problem's own.
     const std::size_t k = l.index[j];
     PropagationReport report{PropagationOutcome::unsolved, 0, 0.0};
-    const bool solved = complete_propagation(inputs[k], l.problem[j], iteration, 0, out.states[k], report);
+    const bool solved = complete_propagation(inputs[k], l.prepared[j], iteration, out.states[k], report);
     return record_problem(out, k, solved, report, raised_arithmetic_faults(), all_raised);
 }
 

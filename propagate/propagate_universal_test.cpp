@@ -230,29 +230,36 @@ TEST(PropagateUniversal, StartFarBeyondTheBoundOfTheRootIsSolved) {
 }
 
 // Regression: hyperbolic flights that head in from far out towards a far
-// nearer periapsis lose digits as the square of the ratio of the distances,
-// up to states off by 170 orders of magnitude, which were printed as solved.
-// They are reported instead; the same flights short of the periapsis, and a
-// milder flyby, still solve.
-TEST(PropagateUniversal, FlybyThatLosesItsDigitsIsReported) {
+// nearer periapsis lost digits as the square of the ratio of the distances
+// and more, up to states off by 170 orders of magnitude, and were then
+// refused. They are flown from the periapsis instead and solved; the
+// references are the 50-digit flights of the same doubles. From periapsis
+// the flight sweeps a hyperbolic anomaly of about 20, and the doublings of
+// the series leave errors of that many units in the last place.
+TEST(PropagateUniversal, FlybyFromFarOutIsFlownFromPeriapsis) {
     struct Case {
         StateVector start;
         double t;
-        bool solved;
+        StateVector reference;
     };
     const Case cases[] = {
-        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0}, 1576.780105, true},
-        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0}, 3153.56021, false},
-        {{0.0, 10.0, 3e7, 0.0, 0.0, -20000.0}, 1576.780105, false},
-        {{7000.0, 0.0, 4e7, 0.0, 0.0, -25000.0}, 1576.780105, true},
+        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0},
+         3153.56021,
+         {0.0, -79022.961130508131, -44606736.318738692, 0.0, -53.146683874759673, -29999.952923828411}},
+        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0},
+         6307.12042,
+         {0.0, -246624.22869062777, -139213394.16076187, 0.0, -53.146683874401074, -29999.95292362599}},
     };
     for (const Case& c : cases) {
         PropagationInput input{c.start, c.t, earth_mu, 0.0};
         StateVector output{};
         PropagationReport report{};
-        EXPECT_EQ(propagate_universal(input, output, &report), c.solved) << "t " << c.t << " y " << c.start.ry;
-        EXPECT_EQ(report.outcome, c.solved ? PropagationOutcome::solved : PropagationOutcome::too_inaccurate);
-        EXPECT_EQ(input.psi == 0.0, !c.solved) << "psi is written back only when solved";
+        ASSERT_TRUE(propagate_universal(input, output, &report)) << "t " << c.t;
+        EXPECT_EQ(report.outcome, PropagationOutcome::solved);
+        const double error = state_difference(c.reference, output);
+        EXPECT_LT(error, 2e-14) << "t " << c.t;
+        EXPECT_GE(report.error_estimate, error) << "t " << c.t;
+        EXPECT_LT(report.error_estimate, 1e-12) << "t " << c.t;
     }
 }
 
