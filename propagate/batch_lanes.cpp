@@ -1,5 +1,6 @@
 #include "propagate/batch_lanes.h"
 
+#include <cfenv>
 #include <cfloat>
 #include <cstdint>
 
@@ -277,6 +278,18 @@ TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
     }
 }
 
+// Clears the fault flags of the SSE unit where they are raised: those that
+// the lanes raise belong to no problem, and the stages after the bracketed
+// iteration would clear them at the far higher cost of rewriting the whole
+// floating-point environment.
+inline void clear_sse_faults() {
+    const unsigned status = _mm_getcsr();
+    const unsigned faults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+    if ((status & faults) != 0) {
+        _mm_setcsr(status & ~faults);
+    }
+}
+
 // Puts the next problem that reaches the bracketed iteration into lane j;
 // problems whose set-up fails are finished on the way. The lane is left
 // inactive when there are none.
@@ -394,6 +407,13 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         evaluate_in_lanes(l);
         int ended[groups];
         iterate_in_lanes(l, ended);
+        int any_ended = 0;
+        for (int h = 0; h < groups; ++h) {
+            any_ended |= ended[h];
+        }
+        if (any_ended != 0) {
+            clear_sse_faults();
+        }
     #pragma GCC unroll 2
     for (int h = 0; h < groups; ++h) {
             for (int bits = ended[h]; bits != 0; bits &= bits - 1) {
