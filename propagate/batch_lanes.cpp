@@ -28,7 +28,9 @@ namespace {
 typedef double Doubles __attribute__((vector_size(32)));
 typedef std::int64_t Masks __attribute__((vector_size(32)));
 
-// Eight lanes, as two groups of four whose chains of divisions overlap.
+// Eight lanes, as two groups of four whose chains of divisions overlap; the
+// loops over the groups are unrolled (#pragma GCC unroll 2), so that both
+// groups stay in registers.
 constexpr int groups = 2;
 constexpr int lanes_per_group = 4;
 constexpr int lanes = groups * lanes_per_group;
@@ -42,7 +44,7 @@ constexpr double s4_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0, 56.0, 30.0};
 
 // The problems in the lanes: their constants, the next trial, the bracket,
 // the last evaluation, and where each problem stands. Per lane besides, the
-// problem's index and constants.
+// problem's index and its flight as prepared for the solve.
 struct Lanes {
     Doubles r0[groups];
     Doubles sigma0[groups];
@@ -147,8 +149,8 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
         v[h] = one;
     }
     for (int k = 0; k < 7; ++k) {
-    #pragma GCC unroll 2
-    for (int h = 0; h < groups; ++h) {
+        #pragma GCC unroll 2
+        for (int h = 0; h < groups; ++h) {
             u[h] = one + (u[h] * z[h]) / splat(q_divisors[k]);
             v[h] = one + (v[h] * z[h]) / splat(s4_divisors[k]);
         }
@@ -166,8 +168,8 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
     // Doubling back, lane by lane as many times as it was quartered.
     for (std::int64_t k = 0; quartered; ++k) {
         int any = 0;
-    #pragma GCC unroll 2
-    for (int h = 0; h < groups; ++h) {
+        #pragma GCC unroll 2
+        for (int h = 0; h < groups; ++h) {
             const Masks doubling = (Masks)(n[h] > k);
             any |= lane_bits(doubling);
             const Doubles s1_doubled = s0[h] * s1[h];
@@ -397,8 +399,7 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
     }
     for (;;) {
         int active = 0;
-    #pragma GCC unroll 2
-    for (int h = 0; h < groups; ++h) {
+        for (int h = 0; h < groups; ++h) {
             active |= lane_bits(l.active[h]);
         }
         if (active == 0) {
@@ -414,8 +415,7 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         if (any_ended != 0) {
             clear_sse_faults();
         }
-    #pragma GCC unroll 2
-    for (int h = 0; h < groups; ++h) {
+        for (int h = 0; h < groups; ++h) {
             for (int bits = ended[h]; bits != 0; bits &= bits - 1) {
                 const int j = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));
                 solved += finish_lane(l, j, inputs, out, all_raised) ? 1 : 0;
