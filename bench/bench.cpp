@@ -16,6 +16,7 @@
 #include "anomaly/convert_anomaly.h"
 #include "common/arithmetic_faults.h"
 #include "common/deck.h"
+#include "common/messages.h"
 #include "common/real_field.h"
 #include "common/records.h"
 #include "elem2rv/elements_to_state.h"
@@ -328,6 +329,21 @@ void elements_to_state_mix(benchmark::State& st) {
                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(elements_to_state_mix);
+// The elements as state_to_elements gives them, in degrees; with a record
+// for the messages, as a caller converting many sets in a loop passes it.
+void elements_to_state_degrees_leo(benchmark::State& st) {
+    OrbitalElements elements{};
+    DerivedQuantities derived{};
+    state_to_elements(leo_state, earth_mu, elements, derived);
+    StateVector state{};
+    Messages messages{};
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(elements);
+        benchmark::DoNotOptimize(elements_to_state_degrees(elements, earth_mu, state, &messages));
+        benchmark::DoNotOptimize(state);
+    }
+}
+BENCHMARK(elements_to_state_degrees_leo);
 
 // The mean anomaly 30 degrees, solved from itself with the step cap and the
 // tolerance that elements_to_state uses.

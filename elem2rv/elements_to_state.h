@@ -13,9 +13,11 @@ namespace twobody {
 //
 // This entry point takes i, lan, w and m in DEGREES, exactly as
 // state_to_elements gives them and as the elem2rv deck holds them. The mean
-// anomaly is first reduced into (-360, 360) in degrees by fmod, which is
-// exact: m and m + 360 k give the same state for every whole k for which
-// m + 360 k is a double. i, lan and w are converted to radians as they are.
+// anomaly is first reduced into (-360, 360) in degrees, exactly: fmod, then
+// a negative remainder is moved up by 360 where that sum is exact, so that
+// m and m + 360 k give the same state, bit for bit, for every whole k for
+// which m + 360 k is a double. An m in [0, 360) is used as it is. i, lan
+// and w are converted to radians as they are.
 //
 // Returns 0 with all six values of state written. An element set that is
 // not elliptic (e >= 1 or a <= 0), or whose eccentricity is -1 or below, is

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/records.h"
 #include "tests/support/reference_table.h"
@@ -144,6 +146,100 @@ TEST(ElementsToState, MeanAnomalyBeyondAFullTurnGivesTheStateOfTheEquivalentAngl
     const double v[3] = {reduced.vx, reduced.vy, reduced.vz};
     EXPECT_LE(largest_position_error(s, r), 1e-13);
     EXPECT_LE(largest_velocity_error(s, v), 1e-13);
+}
+
+// The largest error of a state over max(allowed multiple of the component's
+// one-ulp conditioning, floor times the size of its vector), for the
+// components named in the table.
+double worst_error_over_allowance(const ReferenceTable& table, const std::vector<std::string>& row,
+                                  const StateVector& s, double multiple, double floor) {
+    const auto value = [&](const std::string& name) { return field_value(table, row, name); };
+    const double got[6] = {s.rx, s.ry, s.rz, s.vx, s.vy, s.vz};
+    const char* names[6] = {"rx", "ry", "rz", "vx", "vy", "vz"};
+    const double r_size = std::max({std::fabs(value("rx")), std::fabs(value("ry")), std::fabs(value("rz"))});
+    const double v_size = std::max({std::fabs(value("vx")), std::fabs(value("vy")), std::fabs(value("vz"))});
+    double worst = 0.0;
+    for (int k = 0; k < 6; ++k) {
+        const double size = k < 3 ? r_size : v_size;
+        const double allowance =
+            std::max(multiple * value(std::string("cond_") + names[k]), floor * size);
+        worst = std::max(worst, std::fabs(got[k] - value(names[k])) / allowance);
+    }
+    return worst;
+}
+
+TEST(ElementsToStateDegrees, MeanAnomaliesBeyondATurnAgreeWithTheReference) {
+    // Mean anomalies from 360 to 1e300 degrees in magnitude, e up to
+    // 0.99999, many near a whole number of turns (near periapsis, where the
+    // state is most sensitive to the remainder). Each component within 50
+    // times its one-ulp conditioning, taken against the exact remainder of
+    // m, or 4e-16 of its vector's size where that is larger.
+    const ReferenceTable table = read_reference_table("elements_to_state_mean_anomalies.tsv");
+    ASSERT_GT(table.rows.size(), 50u);
+    for (const auto& row : table.rows) {
+        const auto value = [&](const char* name) { return field_value(table, row, name); };
+        const OrbitalElements elements{value("a"), value("e"), value("i"), value("lan"), value("w"), value("m")};
+        StateVector s{};
+        ASSERT_EQ(elements_to_state_degrees(elements, value("mu"), s), 0);
+        const double worst = worst_error_over_allowance(table, row, s, 50.0, 4e-16);
+        EXPECT_LE(worst, 1.0) << "m = " << elements.m << ", e = " << elements.e;
+    }
+}
+
+TEST(ElementsToStateDegrees, WholeTurnsAddedToTheMeanAnomalyGiveTheSameStateBitForBit) {
+    // Regression: the mean anomaly went to radians before its reduction, so
+    // the remainder carried the rounding of a product with |m|. Each pair
+    // differs by whole turns, and both angles are exact doubles.
+    struct Case {
+        double m;
+        double m_plus_turns;
+    };
+    const Case cases[] = {
+        {40.25, 400.25},
+        {40.25, -319.75},
+        {300.0, -60.0},
+        {300.0, 1020.0},
+        {0.0, 360.0},
+        {0.0, -720.0},
+        {-0.0, 0.0},
+        {180.0, -180.0},
+        {359.99999896494541, -1.0350545949222578e-06},  // -360.0000010350546 + 720, + 360
+        {0.5, 395824185999360.5},                     // 0.5 + 360 * 2^40
+        {1e300, 0.0},  // 1e300 is a whole number of turns
+    };
+    for (const double e : {0.0, 0.3, 0.99999}) {
+        for (const Case& c : cases) {
+            const OrbitalElements first{7000.0, e, 51.6, 120.0, 33.0, c.m};
+            OrbitalElements second = first;
+            second.m = c.m_plus_turns;
+            StateVector s1{};
+            StateVector s2{};
+            ASSERT_EQ(elements_to_state_degrees(first, 398600.4418, s1), 0);
+            ASSERT_EQ(elements_to_state_degrees(second, 398600.4418, s2), 0);
+            EXPECT_EQ(std::memcmp(&s1, &s2, sizeof s1), 0)
+                << "m = " << c.m << " and " << c.m_plus_turns << ", e = " << e;
+        }
+    }
+}
+
+TEST(ElementsToStateDegrees, AgreesWithTheRadianEntryPointWithinATurn) {
+    // The two entry points solve the same orbit; only the rounding of the
+    // angle conversions can set them apart.
+    const ReferenceTable table = read_reference_table("elements_to_state.tsv");
+    for (const auto& row : table.rows) {
+        const auto value = [&](const char* name) { return field_value(table, row, name); };
+        const OrbitalElements deg{value("a"), value("e"), value("i"), value("lan"), value("w"), value("m")};
+        StateVector s_deg{};
+        StateVector s_rad{};
+        ASSERT_EQ(elements_to_state_degrees(deg, value("mu"), s_deg), 0);
+        ASSERT_EQ(elements_to_state(from_degrees(deg.a, deg.e, deg.i, deg.lan, deg.w, deg.m),
+                                    value("mu"), s_rad), 0);
+        const double r[3] = {s_rad.rx, s_rad.ry, s_rad.rz};
+        const double v[3] = {s_rad.vx, s_rad.vy, s_rad.vz};
+        const double perigee_speed = std::sqrt(value("mu") / deg.a * (1.0 + deg.e) / (1.0 - deg.e));
+        EXPECT_LE(largest_position_error(s_deg, r), 2e-14 * deg.a) << "m = " << deg.m;
+        EXPECT_LE(largest_velocity_error(s_deg, v), 2e-14 * perigee_speed) << "m = " << deg.m;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,17 @@
 // sin and cos), the state lies on the orbit of the elements: its energy
 // v^2 - 2 mu / r is -mu / a, and its angular momentum squared is
 // mu a (1 - e^2).
+//
+// elements_to_state_degrees on the same numbers taken as degrees: the same
+// refusals, and for such an ellipse the state lies on the orbit whatever
+// the size of m; m and m + 360 k (k from the input's last bytes) give the
+// same state bit for bit wherever that sum is a double.
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
-#include <initializer_list>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "elem2rv/elements_to_state.h"
 #include "fuzz/fuzz_support.h"
@@ -50,6 +56,42 @@ void check_on_orbit(const twobody::OrbitalElements& el, double mu, const twobody
     }
 }
 
+// Whether x + y is a double: the rounding error of the sum, by Knuth's
+// TwoSum, is zero.
+bool sum_is_exact(double x, double y) {
+    const double s = x + y;
+    const double y_part = s - x;
+    const double x_part = s - y_part;
+    return (x - x_part) + (y - y_part) == 0.0;
+}
+
+// The checks of the degrees entry point.
+void check_degrees(const twobody::OrbitalElements& el, double mu, bool ellipse, int turns) {
+    twobody::StateVector state{};
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const int status = twobody::elements_to_state_degrees(el, mu, state);
+    const int faults = twobody::fuzz::arithmetic_flags();
+    if (status != ((el.e < 1.0 && el.a > 0.0 && el.e > -1.0) ? 0 : -1)) {
+        property_broken("degrees: status %d for a = %a, e = %a", status, el.a, el.e);
+    }
+    if (status != 0 || faults != 0) {
+        return;
+    }
+    if (ellipse) {
+        check_on_orbit(el, mu, state);
+    }
+    const double whole_turns = 360.0 * turns;
+    if (sum_is_exact(el.m, whole_turns)) {
+        twobody::OrbitalElements moved = el;
+        moved.m = el.m + whole_turns;
+        twobody::StateVector moved_state{};
+        twobody::elements_to_state_degrees(moved, mu, moved_state);
+        if (std::memcmp(&state, &moved_state, sizeof state) != 0) {
+            property_broken("degrees: m = %.17g and m + 360 * %d give other states (a %.17g e %.17g)",
+                            el.m, turns, el.a, el.e);
+        }
+    }
+}
 
 }  // namespace
 
@@ -89,5 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status == 0 && faults == 0 && ellipse) {
         check_on_orbit(el, mu, state);
     }
+
+    const bool ellipse_in_degrees = el.e > -1.0 && el.e < 1.0 && moderate(el.a, 1e-50, 1e50) && mu > 0.0 &&
+                                    moderate(mu, 1e-50, 1e50) && std::fabs(el.i) <= 1e5 &&
+                                    std::fabs(el.lan) <= 1e5 && std::fabs(el.w) <= 1e5;
+    const int turns = static_cast<std::int8_t>(twobody::fuzz::take_byte(bytes)) * 1000 + 1;
+    check_degrees(el, mu, ellipse_in_degrees, turns);
     return 0;
 }

@@ -50,6 +50,7 @@ struct Entry {
 struct Transcript {
     std::string path;
     std::string program;
+    std::vector<std::string> arguments;  // after the program's name
     std::vector<Entry> entries;
     std::string stdin_bytes;
     std::string expected_stdout;
@@ -330,6 +331,14 @@ Transcript parse_transcript(const std::string& path, std::string_view bytes)
         if (text.empty() || text.front() == '#') {
             continue;
         }
+        if (text.rfind("args ", 0) == 0 && !t.program.empty() && t.arguments.empty()) {
+            std::istringstream words{std::string(text.substr(5))};
+            std::string word;
+            while (words >> word) {
+                t.arguments.push_back(word);
+            }
+            continue;
+        }
         if (text.rfind("program ", 0) == 0 && t.program.empty()) {
             t.program = std::string(trim(text.substr(8)));
             if (t.program.empty() || t.program.find('/') != std::string::npos) {
@@ -337,7 +346,7 @@ Transcript parse_transcript(const std::string& path, std::string_view bytes)
             }
             continue;
         }
-        throw CaseError(where(i) + ": expected 'program NAME', a comment or a section header");
+        throw CaseError(where(i) + ": expected 'program NAME', then 'args WORD...', a comment or a section header");
     }
     if (t.program.empty()) {
         throw CaseError(path + ": missing 'program NAME' line");
@@ -554,11 +563,12 @@ void close_fd(int& fd)
     }
 }
 
-// Runs `executable` with no arguments in `workdir`, feeding `input` to its
+// Runs `executable` with `arguments` in `workdir`, feeding `input` to its
 // stdin. With `merge`, stdout and stderr share one pipe and land in `out`.
 // The program (and its process group) is killed after `timeout`.
-RunResult run_program(const std::string& executable, const std::string& workdir,
-                      const std::string& input, bool merge, std::chrono::seconds timeout)
+RunResult run_program(const std::string& executable, const std::vector<std::string>& arguments,
+                      const std::string& workdir, const std::string& input, bool merge,
+                      std::chrono::seconds timeout)
 {
     RunResult result;
     int in_pipe[2], out_pipe[2], err_pipe[2] = {-1, -1}, exec_pipe[2];
@@ -570,7 +580,11 @@ RunResult run_program(const std::string& executable, const std::string& workdir,
     make_pipe(exec_pipe);
 
     const std::string argv0 = std::filesystem::path(executable).filename().string();
-    char* const argv[] = {const_cast<char*>(argv0.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(argv0.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
 
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -585,7 +599,7 @@ RunResult run_program(const std::string& executable, const std::string& workdir,
             || ::dup2(merge ? out_pipe[1] : err_pipe[1], 2) < 0) {
             failure = errno;
         } else {
-            ::execv(executable.c_str(), argv);
+            ::execv(executable.c_str(), argv.data());
             failure = errno;
         }
         (void)!::write(exec_pipe[1], &failure, sizeof failure);
@@ -723,7 +737,7 @@ RunResult run_case_once(const Transcript& t, const std::string& executable, bool
                 writers.push_back(start_fifo_writer(dir + "/" + entry.name, entry));
             }
         }
-        result = run_program(executable, dir, t.stdin_bytes, merge, timeout);
+        result = run_program(executable, t.arguments, dir, t.stdin_bytes, merge, timeout);
     } catch (...) {
         stop_children(writers);
         std::error_code ignored;

@@ -4,14 +4,14 @@
 // elements and the elements into a state, and converts the eccentric anomaly
 // that anomaly has built in. Prints the element lines, the state lines and
 // the true anomaly's real field.
-#include "anomaly/convert_anomaly.h"
-#include "common/arithmetic_faults.h"
-#include "common/deck.h"
-#include "common/real_field.h"
-#include "common/records.h"
-#include "common/report.h"
-#include "elem2rv/elements_to_state.h"
-#include "rv2elem/state_to_elements.h"
+#include <twobody/anomaly/convert_anomaly.h>
+#include <twobody/common/arithmetic_faults.h>
+#include <twobody/common/deck.h>
+#include <twobody/common/real_field.h>
+#include <twobody/common/records.h>
+#include <twobody/common/report.h>
+#include <twobody/elem2rv/elements_to_state.h>
+#include <twobody/rv2elem/state_to_elements.h>
 
 namespace {
 
@@ -65,12 +65,8 @@ int main() {
     if (deck_failed(element_deck)) {
         return report_deck_fault(program, element_deck);
     }
-    elements.i = elements.i * degrees_to_radians;
-    elements.lan = elements.lan * degrees_to_radians;
-    elements.w = elements.w * degrees_to_radians;
-    elements.m = elements.m * degrees_to_radians;
     clear_arithmetic_faults();
-    const int status = elements_to_state(elements, mu, state);
+    const int status = elements_to_state_degrees(elements, mu, state);
     faults = raised_arithmetic_faults();
     if (status != 0 || faults != 0) {
         return report_arithmetic_fault(program, "the state", faults);

@@ -1,9 +1,11 @@
-// Advances a low Earth orbit by one step and prints the new state and its
-// orbital elements, as propagate and rv2elem print them.
-#include "common/arithmetic_faults.h"
-#include "common/real_field.h"
-#include "propagate/propagate_universal.h"
-#include "rv2elem/state_to_elements.h"
+// Advances a low Earth orbit by one step, prints the new state and its
+// orbital elements as propagate and rv2elem print them, then turns those
+// elements, angles in degrees as they come, back into the state.
+#include <twobody/common/arithmetic_faults.h>
+#include <twobody/common/real_field.h>
+#include <twobody/elem2rv/elements_to_state.h>
+#include <twobody/propagate/propagate_universal.h>
+#include <twobody/rv2elem/state_to_elements.h>
 
 int main() {
     using namespace twobody;
@@ -11,14 +13,18 @@ int main() {
     StateVector state{};
     OrbitalElements elements{};
     DerivedQuantities derived{};
+    StateVector back{};
     clear_arithmetic_faults();
     const bool solved = propagate_universal(input, state);
     state_to_elements(state, input.mu, elements, derived);
-    if (!solved || raised_arithmetic_faults() != 0) {
+    const int status = elements_to_state_degrees(elements, input.mu, back);
+    if (!solved || status != 0 || raised_arithmetic_faults() != 0) {
         return 1;
     }
     print_three_reals(state.rx, state.ry, state.rz);
     print_three_reals(state.vx, state.vy, state.vz);
     print_three_reals(elements.a, elements.e, elements.i);
     print_three_reals(elements.lan, elements.w, elements.m);
+    print_three_reals(back.rx, back.ry, back.rz);
+    print_three_reals(back.vx, back.vy, back.vz);
 }

@@ -20,7 +20,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mpmath import mp  # noqa: E402
 
+import apsides  # noqa: E402
 import elements as el  # noqa: E402
+import mean_anomalies  # noqa: E402
 import tables  # noqa: E402
 import universal  # noqa: E402
 from vec import vec, dot, cross, norm, scale, lincomb, rel_diff  # noqa: E402
@@ -506,6 +508,20 @@ def table_anomaly(out):
     return {"anomaly": len(rows)}
 
 
+def table_mean_anomalies(out):
+    return mean_anomalies.table_elements_to_state_mean_anomalies(out, WORST)
+
+
+# ------------------------------------------ apsides, nodes, nearly radial
+
+def table_hard_states(out):
+    return apsides.table_hard_states(out, WORST)
+
+
+def table_anomaly_apsides(out):
+    return apsides.table_anomaly_apsides(out, WORST)
+
+
 # --------------------------------------------------------------------- main
 
 def main(argv=None):
@@ -516,8 +532,9 @@ def main(argv=None):
     mp.dps = DPS
     start = time.time()
     counts = {}
-    for fn in (table_kepler, table_anomaly, table_elements_to_state,
-               table_state_to_elements, table_propagation):
+    for fn in (table_kepler, table_anomaly, table_elements_to_state, table_mean_anomalies,
+               table_state_to_elements, table_propagation,
+               table_hard_states, table_anomaly_apsides):
         t0 = time.time()
         c = fn(args.out)
         counts.update(c)

@@ -1,5 +1,5 @@
-# A mean anomaly of 660 degrees is echoed as read and solved as the
-# equivalent 300 degrees: the state is that of the general case.
+# A mean anomaly of 660 degrees is echoed as read and gives the state of
+# the general case (300 degrees) to the last bit: both are solved as -60.
 program elem2rv
 --- file orbit.deck
 1.5 0.3 170
@@ -15,8 +15,8 @@ Input elements (a,e,i,lan,w,m):\x20
      350.0000000000000000       15.0000000000000000      660.0000000000000000
 Input mu:        1.0000000000000000
 Output pos/vel:\x20
-       0.4891777995252581        1.2863436255316260       -0.2383492924347702
-       0.6934283353339417       -0.5286328107736706        0.0705641399072935
+       0.4891777995252566        1.2863436255316270       -0.2383492924347704
+       0.6934283353339420       -0.5286328107736696        0.0705641399072933
 --- stderr
 --- status
 0

@@ -1,0 +1,58 @@
+#include "cli/flight.h"
+
+#include <cstdio>
+
+#include "cli/numbers.h"
+#include "cli/fault_watch.h"
+#include "common/arithmetic_faults.h"
+#include "propagate/propagate_universal.h"
+
+namespace twobody {
+
+Flight propagate_flight(const StateVector& state, double mu, double t, double& psi,
+                        StateVector& output) {
+    PropagationInput input{state, t, mu, psi};
+    PropagationReport report{};
+    start_fault_watch();
+    const bool solved = propagate_universal(input, output, &report);
+    const int faults = raised_arithmetic_faults();
+    if (faults != 0 || (solved && !is_finite(output))) {
+        return Flight{FlightStatus::arithmetic_fault, faults, report.error_estimate};
+    }
+    if (report.outcome == PropagationOutcome::too_inaccurate) {
+        return Flight{FlightStatus::too_inaccurate, 0, report.error_estimate};
+    }
+    if (!solved) {
+        return Flight{FlightStatus::unsolved, 0, report.error_estimate};
+    }
+    // A flight of no time gives psi 0, which tells nothing of the next one.
+    if (t != 0.0) {
+        psi = input.psi;
+    }
+    return Flight{FlightStatus::computed, 0, report.error_estimate};
+}
+
+std::string describe_flight_failure(double t, const Flight& flight) {
+    char time[shortest_text_capacity + 1] = {};
+    *write_shortest(time, t) = '\0';
+    const std::string what = std::string("cannot compute the state at t = ") + time + ": ";
+    switch (flight.status) {
+    case FlightStatus::computed:
+        return "";
+    case FlightStatus::arithmetic_fault:
+        return what + describe_arithmetic_faults(flight.faults);
+    case FlightStatus::too_inaccurate:
+        if (flight.error_estimate < 1.0) {
+            char why[96];
+            std::snprintf(why, sizeof why, "rounding leaves it uncertain by %.1g of its size",
+                          flight.error_estimate);
+            return what + why + " (the flight passes far nearer the centre than its ends)";
+        }
+        return what + "rounding leaves none of its digits (the flight passes far nearer the centre than its ends)";
+    case FlightStatus::unsolved:
+        return what + "the time equation could not be solved";
+    }
+    return what;
+}
+
+}  // namespace twobody

@@ -1,0 +1,331 @@
+#include "cli/invocation.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "cli/numbers.h"
+
+#ifndef TWOBODY_VERSION
+#error "TWOBODY_VERSION is set by the build"
+#endif
+
+namespace twobody {
+
+namespace {
+
+constexpr const char* program = "twobody";
+
+// A command-line value that does not do, with the option it belongs to.
+struct UsageError {
+    std::string message;
+};
+
+// The text of each option as given; the numbers are read by the suite's own
+// syntax, not by the option parser's.
+struct OptionTexts {
+    std::string format = "text";
+    std::string input;
+    std::string mu;
+    std::string psi;
+    std::vector<std::string> to;
+    std::string from;
+    std::string step;
+    std::string steps;
+    std::string e;
+    std::string anomaly_from;
+    std::string anomaly_to;
+    std::vector<std::string> numbers;
+};
+
+constexpr const char* main_description =
+    "Two-body orbits from the command line, on the library of propagate, rv2elem, elem2rv and\n"
+    "anomaly: every number agrees with what those programs compute.";
+
+constexpr const char* main_footer = R"(
+Records are read from the numbers given as arguments (one record), or one a line from
+--input FILE or standard input: numbers separated by blanks or commas; '#' starts a
+comment; blank lines are passed over. A first line that does not begin with a number is
+a header naming the columns: the values are then taken from the columns of their names,
+so the csv that twobody writes can be read back. Put '--' before arguments that begin
+with '-.' (such as -.5).
+
+Output (--format): text, the programs' real field, one row a line; csv, a header row and
+the shortest numbers that read back to the same doubles; jsonl, one JSON object a line.
+Notices (a parabolic, equatorial or circular orbit) and math-function fault lines are a
+"notices" column in csv and jsonl, and notes on standard error in text.
+
+Exit status: 0 when every record was computed; 1 on a bad record (the run stops there,
+with the rows before it written) or a record that cannot be computed (an error line, and
+the run goes on); 2 on a usage error.
+
+Example:
+  twobody elements --mu 398600.4418 6800 1200 -300 -1.2 6.9 3.1)";
+
+constexpr const char* propagate_footer = R"(
+Each record: a state, rx ry rz vx vy vz. Each time of flight gives one row:
+  rx,ry,rz,vx,vy,vz,t    (the state at time t after the record's epoch)
+Times: --to T, repeatable, in the order given; or a grid: --from T0 (default 0) --to T1
+with --step DT (the times T0 + k DT that do not pass T1) or --steps N (N equal steps,
+N + 1 times, the last exactly T1). Each record's first solve starts from --psi; each
+later time starts from the psi the time before it reached, as propagate does.
+A flight that cannot be computed gives an error line naming the record and the time.
+
+Example:
+  twobody propagate --mu 398600.4418 --from 0 --to 5400 --step 600 7000 100 -50 0.5 7.5 1)";
+
+constexpr const char* elements_footer = R"(
+Each record: a state, rx ry rz vx vy vz. Each row, as rv2elem computes it:
+  a,e,i,lan,w,m,true_anom,eccen_anom,semi_latus_rectum,period,notices
+Angles in degrees. Notices: parabolic, equatorial, perigee-undefined, and the fault
+lines sqrt-domain, pow-domain, acos-domain, atan2-domain (a hyperbola gives pow-domain
+and its period 0).
+
+Example:
+  twobody elements --mu 398600.4418 --format csv 6800 1200 -300 -1.2 6.9 3.1)";
+
+constexpr const char* state_footer = R"(
+Each record: elliptic elements, a e i lan w m (angles in degrees). Each row, as elem2rv
+computes it (m is first reduced into (-360, 360) exactly):
+  rx,ry,rz,vx,vy,vz,notices
+A set that is not elliptic (e below 1 and a above 0 are needed) gives an error line.
+Notices: sin-tloss, cos-tloss (an angle beyond 2^31 radians).
+
+Example:
+  twobody state --mu 398600.4418 7000 0.01 51.6 40 30 90)";
+
+constexpr const char* anomaly_footer = R"(
+Each record: one angle in degrees, of the kind --from. Each row: the angle and the
+converted angle, in columns named after their kinds, and the notices:
+  FROM,TO,notices        (for instance mean,true,notices)
+Mean to eccentric solves Kepler's equation as elem2rv does (from M itself; M of 360 or
+more in magnitude is brought into (-360, 360) with its sign); eccentric to mean is
+M = E - e sin E; eccentric and true convert as anomaly does (the angle is brought into
+[0, 360] first); mean and true go through the eccentric anomaly.
+
+Example:
+  twobody anomaly --e 0.1 --from mean --to true 30 45 60)";
+
+double number_option(const std::string& option, const std::string& text) {
+    double value = 0.0;
+    switch (read_number(text, value)) {
+    case NumberRead::ok:
+        return value;
+    case NumberRead::not_a_number:
+        throw UsageError{option + ": expected a number, found \"" + text + "\""};
+    case NumberRead::out_of_range:
+        throw UsageError{option + ": \"" + text + "\" is beyond the range of doubles"};
+    }
+    return value;
+}
+
+long long whole_number_option(const std::string& option, const std::string& text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+        throw UsageError{option + ": expected a whole number, found \"" + text + "\""};
+    }
+    return value;
+}
+
+Anomaly anomaly_option(const std::string& text) {
+    if (text == "mean") return Anomaly::mean;
+    if (text == "eccentric") return Anomaly::eccentric;
+    return Anomaly::true_anomaly;
+}
+
+OutputFormat format_option(const std::string& text) {
+    if (text == "csv") return OutputFormat::csv;
+    if (text == "jsonl") return OutputFormat::jsonl;
+    return OutputFormat::text;
+}
+
+// The options every subcommand has: the output format and the input file,
+// the numbers of one record as arguments.
+void add_record_options(CLI::App& command, OptionTexts& texts, const char* numbers_help) {
+    command.add_option("--format", texts.format, "Output format: text (default), csv or jsonl")
+        ->check(CLI::IsMember({"text", "csv", "jsonl"}))
+        ->type_name("FORMAT");
+    command.add_option("--input", texts.input,
+                       "Read the records from FILE, one a line (default, or -: standard input)")
+        ->type_name("FILE");
+    command.add_option("numbers", texts.numbers, numbers_help)->type_name("NUMBER");
+}
+
+void add_mu_option(CLI::App& command, OptionTexts& texts) {
+    command.add_option("--mu", texts.mu, "Gravitational parameter, length^3/time^2 (above 0)")
+        ->required()
+        ->type_name("MU");
+}
+
+double positive_mu(const OptionTexts& texts) {
+    const double mu = number_option("--mu", texts.mu);
+    if (!(mu > 0.0)) {
+        throw UsageError{"--mu must be above 0"};
+    }
+    return mu;
+}
+
+// The times of propagate: the --to list, or a grid.
+Times propagate_times(const CLI::App& command, const OptionTexts& texts) {
+    Times times;
+    const bool by_step = command.count("--step") > 0;
+    const bool by_steps = command.count("--steps") > 0;
+    if (by_step && by_steps) {
+        throw UsageError{"--step and --steps cannot be given together"};
+    }
+    if (texts.to.empty()) {
+        throw UsageError{"a time is needed: --to T (repeatable), or a grid --from T0 --to T1 --step DT"};
+    }
+    times.grid = by_step || by_steps;
+    if (!times.grid) {
+        if (command.count("--from") > 0) {
+            throw UsageError{"--from makes a grid, which needs --step DT or --steps N"};
+        }
+        for (const std::string& text : texts.to) {
+            times.list.push_back(number_option("--to", text));
+        }
+    } else {
+        if (texts.to.size() != 1) {
+            throw UsageError{"a grid takes one --to"};
+        }
+        times.from = texts.from.empty() ? 0.0 : number_option("--from", texts.from);
+        times.to = number_option("--to", texts.to.front());
+        if (by_step) {
+            times.step = number_option("--step", texts.step);
+            if (times.step == 0.0) {
+                throw UsageError{"--step must not be 0"};
+            }
+        } else {
+            times.steps = whole_number_option("--steps", texts.steps);
+        }
+    }
+    std::string reason;
+    if (!plan_times(times, reason)) {
+        throw UsageError{reason};
+    }
+    return times;
+}
+
+// Checks and converts the texts of the chosen subcommand.
+void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& invocation) {
+    invocation.format = format_option(texts.format);
+    invocation.input = texts.input;
+    invocation.numbers = texts.numbers;
+    if (!texts.input.empty() && !texts.numbers.empty()) {
+        throw UsageError{"give the numbers as arguments or --input FILE, not both"};
+    }
+    switch (invocation.command) {
+    case Command::propagate:
+        invocation.mu = positive_mu(texts);
+        invocation.psi = texts.psi.empty() ? 0.0 : number_option("--psi", texts.psi);
+        invocation.times = propagate_times(command, texts);
+        break;
+    case Command::elements:
+    case Command::state:
+        invocation.mu = positive_mu(texts);
+        break;
+    case Command::anomaly:
+        invocation.e = number_option("--e", texts.e);
+        if (!(invocation.e >= 0.0 && invocation.e < 1.0)) {
+            throw UsageError{"--e must be at least 0 and below 1 (an ellipse)"};
+        }
+        invocation.from = anomaly_option(texts.anomaly_from);
+        invocation.to = anomaly_option(texts.anomaly_to);
+        if (invocation.from == invocation.to) {
+            throw UsageError{"--from and --to name the same anomaly"};
+        }
+        break;
+    }
+}
+
+void report_usage_error(const std::string& message, const std::string& command) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+    std::fprintf(stderr, "Try '%s%s%s --help' for more information.\n", program,
+                 command.empty() ? "" : " ", command.c_str());
+}
+
+}  // namespace
+
+ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& invocation) {
+    OptionTexts texts;
+    CLI::App app{main_description, program};
+    app.set_version_flag("--version", std::string(program) + " " + TWOBODY_VERSION,
+                         "Print the version and exit");
+    app.require_subcommand(1);
+    app.footer(main_footer);
+
+    CLI::App* propagate = app.add_subcommand("propagate", "The state at chosen times of flight");
+    add_mu_option(*propagate, texts);
+    propagate->add_option("--to", texts.to, "A time of flight (repeatable, any sign); or the grid's end")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->type_name("T");
+    propagate->add_option("--from", texts.from, "The grid's first time (default 0)")->type_name("T0");
+    propagate->add_option("--step", texts.step, "The grid's step")->type_name("DT");
+    propagate->add_option("--steps", texts.steps, "The number of equal steps of the grid")->type_name("N");
+    propagate->add_option("--psi", texts.psi, "Starting estimate of the universal anomaly (default 0)")
+        ->type_name("PSI");
+    add_record_options(*propagate, texts, "One state: rx ry rz vx vy vz");
+    propagate->footer(propagate_footer);
+
+    CLI::App* elements = app.add_subcommand("elements", "A state to its orbital elements");
+    add_mu_option(*elements, texts);
+    add_record_options(*elements, texts, "One state: rx ry rz vx vy vz");
+    elements->footer(elements_footer);
+
+    CLI::App* state = app.add_subcommand("state", "Elliptic orbital elements to a state");
+    add_mu_option(*state, texts);
+    add_record_options(*state, texts, "One element set: a e i lan w m (degrees)");
+    state->footer(state_footer);
+
+    CLI::App* anomaly = app.add_subcommand("anomaly", "Between the mean, eccentric and true anomalies");
+    anomaly->add_option("--e", texts.e, "Eccentricity, 0 <= e < 1")->required()->type_name("E");
+    const auto kinds = CLI::IsMember({"mean", "eccentric", "true"});
+    anomaly->add_option("--from", texts.anomaly_from, "The kind of the angles given: mean, eccentric or true")
+        ->required()
+        ->check(kinds)
+        ->type_name("KIND");
+    anomaly->add_option("--to", texts.anomaly_to, "The kind to convert to: mean, eccentric or true")
+        ->required()
+        ->check(kinds)
+        ->type_name("KIND");
+    add_record_options(*anomaly, texts, "Angles in degrees, each a record");
+    anomaly->footer(anomaly_footer);
+
+    const CLI::App* chosen = nullptr;
+    try {
+        app.parse(argc, argv);
+        for (const auto& [app_command, command] :
+             {std::pair{propagate, Command::propagate}, std::pair{elements, Command::elements},
+              std::pair{state, Command::state}, std::pair{anomaly, Command::anomaly}}) {
+            if (app_command->parsed()) {
+                chosen = app_command;
+                invocation.command = command;
+            }
+        }
+        read_texts(*chosen, texts, invocation);
+    } catch (const CLI::CallForHelp&) {
+        const std::vector<CLI::App*> called = app.get_subcommands();
+        std::fputs((called.empty() ? app.help() : called.front()->help(program)).c_str(), stdout);
+        return ParseOutcome::done;
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
+        return ParseOutcome::done;
+    } catch (const CLI::ParseError& error) {
+        const std::vector<CLI::App*> called = app.get_subcommands();
+        report_usage_error(error.what(), called.empty() ? "" : called.front()->get_name());
+        return ParseOutcome::usage_error;
+    } catch (const UsageError& error) {
+        report_usage_error(error.message, chosen == nullptr ? "" : chosen->get_name());
+        return ParseOutcome::usage_error;
+    }
+    return ParseOutcome::run;
+}
+
+}  // namespace twobody

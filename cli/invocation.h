@@ -1,0 +1,41 @@
+// What one run of `twobody` is asked to do, read from its command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/conversions.h"
+#include "cli/output.h"
+#include "cli/times.h"
+
+namespace twobody {
+
+// The exit status of a usage error; a bad record or a record that cannot be
+// computed gives failure_status (1), a run where every record was computed 0.
+inline constexpr int usage_status = 2;
+
+enum class Command { propagate, elements, state, anomaly };
+
+struct Invocation {
+    Command command = Command::propagate;
+    OutputFormat format = OutputFormat::text;
+    double mu = 0.0;
+    double psi = 0.0;        // propagate: the starting estimate of each record
+    Times times;             // propagate
+    double e = 0.0;          // anomaly
+    Anomaly from = Anomaly::mean;
+    Anomaly to = Anomaly::eccentric;
+    std::string input;                 // --input FILE; empty for none
+    std::vector<std::string> numbers;  // the numbers given as arguments
+};
+
+enum class ParseOutcome {
+    run,          // invocation holds what to do
+    done,         // --help or --version was answered on standard output
+    usage_error,  // the error and a hint to --help are on standard error
+};
+
+// Reads the command line (argv[0] is the program) into invocation.
+ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& invocation);
+
+}  // namespace twobody

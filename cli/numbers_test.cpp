@@ -1,0 +1,103 @@
+#include "cli/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace twobody {
+namespace {
+
+struct ReadCase {
+    const char* text;
+    NumberRead outcome;
+    double value;  // for ok
+};
+
+TEST(ReadNumber, TakesTheDeckSyntaxOfARealAndNothingElse) {
+    const ReadCase cases[] = {
+        {"1.5e3", NumberRead::ok, 1500.0},
+        {"1.5E3", NumberRead::ok, 1500.0},
+        {".5", NumberRead::ok, 0.5},
+        {"5.", NumberRead::ok, 5.0},
+        {"+5", NumberRead::ok, 5.0},
+        {"-.5e-2", NumberRead::ok, -0.005},
+        {"-0", NumberRead::ok, -0.0},
+        {"1e-400", NumberRead::ok, 0.0},
+        {"4.9406564584124654e-324", NumberRead::ok, std::numeric_limits<double>::denorm_min()},
+        {"1e400", NumberRead::out_of_range, 0.0},
+        {"-1e400", NumberRead::out_of_range, 0.0},
+        {"", NumberRead::not_a_number, 0.0},
+        {".", NumberRead::not_a_number, 0.0},
+        {"-", NumberRead::not_a_number, 0.0},
+        {"+.e1", NumberRead::not_a_number, 0.0},
+        {"1e", NumberRead::not_a_number, 0.0},
+        {"1e+", NumberRead::not_a_number, 0.0},
+        {"1.5d3", NumberRead::not_a_number, 0.0},
+        {"0x1p0", NumberRead::not_a_number, 0.0},
+        {"inf", NumberRead::not_a_number, 0.0},
+        {"nan", NumberRead::not_a_number, 0.0},
+        {"1-2", NumberRead::not_a_number, 0.0},
+        {" 1", NumberRead::not_a_number, 0.0},
+        {"++1", NumberRead::not_a_number, 0.0},
+    };
+    for (const ReadCase& c : cases) {
+        double value = 42.0;
+        EXPECT_EQ(read_number(c.text, value), c.outcome) << c.text;
+        if (c.outcome == NumberRead::ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+            EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+        } else {
+            EXPECT_EQ(value, 42.0) << c.text << ": a failed read leaves the value";
+        }
+    }
+}
+
+TEST(ReadNumber, RoundsToTheNearestDoubleAsStrtodDoes) {
+    // Halfway and near-halfway decimals, where a sloppy conversion is off by one unit.
+    const char* texts[] = {"9007199254740993", "2.2250738585072011e-308", "0.1",
+                           "302.4241917", "1576.780105", "7.0000000000000000000000000001"};
+    for (const char* text : texts) {
+        double value = 0.0;
+        ASSERT_EQ(read_number(text, value), NumberRead::ok) << text;
+        EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+    }
+}
+
+TEST(WriteShortest, ReadsBackToTheSameDoubleAndIsShort) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{7000.0, "7000"}, {0.1, "0.1"}, {-0.0, "-0"}, {1e25, "1e+25"},
+                          {1576.780105, "1576.780105"}, {-1.5, "-1.5"}};
+    for (const Case& c : cases) {
+        char text[shortest_text_capacity];
+        EXPECT_EQ(std::string(text, write_shortest(text, c.value)), c.text);
+    }
+    // Arbitrary doubles over the whole range, subnormals and extremes included.
+    std::mt19937_64 bits(20261222);
+    for (int k = 0; k < 20000; ++k) {
+        const std::uint64_t pattern = bits();
+        double value = 0.0;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        char text[shortest_text_capacity];
+        const char* end = write_shortest(text, value);
+        double back = 0.0;
+        ASSERT_EQ(read_number(std::string_view(text, static_cast<std::size_t>(end - text)), back),
+                  NumberRead::ok);
+        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << std::string(text, static_cast<std::size_t>(end - text));
+    }
+    char text[shortest_text_capacity];
+    EXPECT_LE(write_shortest(text, -2.2250738585072014e-308) - text,
+              static_cast<std::ptrdiff_t>(shortest_text_capacity));
+}
+
+}  // namespace
+}  // namespace twobody

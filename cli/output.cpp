@@ -1,0 +1,180 @@
+#include "cli/output.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "cli/numbers.h"
+#include "common/real_field.h"
+
+namespace twobody {
+
+namespace {
+
+constexpr const char* program = "twobody";
+
+// Room for a csv or jsonl row: the names and numbers of the widest layout
+// and a full notices record, with margin.
+constexpr std::size_t row_capacity = 2048;
+
+// A row being put together in a fixed buffer.
+struct Row {
+    char text[row_capacity];
+    char* end = text;
+};
+
+void append(Row& row, std::string_view piece) {
+    std::memcpy(row.end, piece.data(), piece.size());
+    row.end += piece.size();
+}
+
+void append_number(Row& row, double value) {
+    row.end = write_shortest(row.end, value);
+}
+
+int kept_messages(const Messages* messages) {
+    return messages == nullptr ? 0 : std::min(messages->count, messages_capacity);
+}
+
+void write_row_text(const OutputLayout& layout, const double* values) {
+    std::string line;
+    line.reserve(static_cast<std::size_t>(layout.count) * (real_field_width + 1));
+    for (int k = 0; k < layout.count; ++k) {
+        if (k > 0) {
+            line += ' ';
+        }
+        line += format_real(values[k]);
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+void write_row_csv(const OutputLayout& layout, const double* values, const Messages* messages) {
+    Row row;
+    for (int k = 0; k < layout.count; ++k) {
+        if (k > 0) {
+            append(row, ",");
+        }
+        append_number(row, values[k]);
+    }
+    if (layout.notices) {
+        append(row, ",");
+        for (int k = 0; k < kept_messages(messages); ++k) {
+            if (k > 0) {
+                append(row, ";");
+            }
+            append(row, message_name(messages->items[k]));
+        }
+    }
+    append(row, "\n");
+    std::fwrite(row.text, 1, static_cast<std::size_t>(row.end - row.text), stdout);
+}
+
+void write_row_jsonl(const OutputLayout& layout, const double* values, const Messages* messages) {
+    Row row;
+    append(row, "{");
+    for (int k = 0; k < layout.count; ++k) {
+        append(row, k > 0 ? ",\"" : "\"");
+        append(row, layout.names[k]);
+        append(row, "\":");
+        append_number(row, values[k]);
+    }
+    if (layout.notices) {
+        append(row, ",\"notices\":[");
+        for (int k = 0; k < kept_messages(messages); ++k) {
+            append(row, k > 0 ? ",\"" : "\"");
+            append(row, message_name(messages->items[k]));
+            append(row, "\"");
+        }
+        append(row, "]");
+    }
+    append(row, "}\n");
+    std::fwrite(row.text, 1, static_cast<std::size_t>(row.end - row.text), stdout);
+}
+
+// The line of a message without the trailing blank the notices carry.
+std::string_view note_text(Message m) {
+    std::string_view text = message_text(m);
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+const char* message_name(Message m) {
+    switch (m) {
+    case Message::parabolic_notice: return "parabolic";
+    case Message::equatorial_notice: return "equatorial";
+    case Message::perigee_notice: return "perigee-undefined";
+    case Message::not_elliptic_notice: return "not-elliptic";
+    case Message::sqrt_domain: return "sqrt-domain";
+    case Message::pow_domain: return "pow-domain";
+    case Message::acos_domain: return "acos-domain";
+    case Message::atan2_domain: return "atan2-domain";
+    case Message::sin_tloss: return "sin-tloss";
+    case Message::cos_tloss: return "cos-tloss";
+    }
+    return "unknown";
+}
+
+void write_header(OutputFormat format, const OutputLayout& layout) {
+    if (format != OutputFormat::csv) {
+        return;
+    }
+    std::string line;
+    for (int k = 0; k < layout.count; ++k) {
+        if (k > 0) {
+            line += ',';
+        }
+        line += layout.names[k];
+    }
+    if (layout.notices) {
+        line += ",notices";
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+void write_row(OutputFormat format, const OutputLayout& layout, const double* values,
+               const Messages* messages) {
+    switch (format) {
+    case OutputFormat::text:
+        write_row_text(layout, values);
+        break;
+    case OutputFormat::csv:
+        write_row_csv(layout, values, messages);
+        break;
+    case OutputFormat::jsonl:
+        write_row_jsonl(layout, values, messages);
+        break;
+    }
+}
+
+void write_notes(const std::string& where, const Messages& messages) {
+    if (kept_messages(&messages) == 0) {
+        return;
+    }
+    std::fflush(stdout);
+    const std::string prefix = where.empty() ? std::string(program) + ": "
+                                             : std::string(program) + ": " + where + ": ";
+    for (int k = 0; k < kept_messages(&messages); ++k) {
+        const Message m = messages.items[k];
+        const std::string_view text = note_text(m);
+        std::fprintf(stderr, "%s%s%.*s\n", prefix.c_str(), message_is_notice(m) ? "note: " : "",
+                     static_cast<int>(text.size()), text.data());
+    }
+}
+
+void write_error(const std::string& where, const std::string& message) {
+    std::fflush(stdout);
+    if (where.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+    } else {
+        std::fprintf(stderr, "%s: %s: %s\n", program, where.c_str(), message.c_str());
+    }
+}
+
+}  // namespace twobody

@@ -1,0 +1,393 @@
+#include "cli/records.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "cli/numbers.h"
+
+namespace twobody {
+
+namespace {
+
+constexpr std::size_t found_text_limit = 24;  // characters of a bad field shown
+
+// A field of a line: where it starts and how long it is.
+struct Field {
+    std::size_t begin;
+    std::size_t length;
+};
+
+// The fields of one line; count may exceed the fields kept, which are
+// at most capacity.
+struct LineFields {
+    Field items[header_fields_max + 1];
+    int count;
+    std::size_t content_end;  // where the content ends: the line's end or a "#"
+};
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool ends_field(char c) {
+    return is_blank(c) || c == ',' || c == '#';
+}
+
+std::size_t skip_blanks(std::string_view line, std::size_t k) {
+    while (k < line.size() && is_blank(line[k])) {
+        ++k;
+    }
+    return k;
+}
+
+// Splits a line into its fields, keeping at most capacity of them.
+void split_fields(std::string_view line, int capacity, LineFields& fields) {
+    fields.count = 0;
+    std::size_t k = skip_blanks(line, 0);
+    fields.content_end = k;
+    if (k == line.size() || line[k] == '#') {
+        return;
+    }
+    for (;;) {
+        const std::size_t begin = k;
+        while (k < line.size() && !ends_field(line[k])) {
+            ++k;
+        }
+        if (fields.count < capacity) {
+            fields.items[fields.count] = Field{begin, k - begin};
+        }
+        fields.count += 1;
+        fields.content_end = k;
+        k = skip_blanks(line, k);
+        if (k < line.size() && line[k] == ',') {
+            k = skip_blanks(line, k + 1);
+            continue;  // a field follows a comma, empty or not
+        }
+        if (k == line.size() || line[k] == '#') {
+            return;
+        }
+    }
+}
+
+std::string quoted(std::string_view text) {
+    if (text.size() <= found_text_limit) {
+        return '"' + std::string(text) + '"';
+    }
+    return '"' + std::string(text.substr(0, found_text_limit)) + "...\"";
+}
+
+bool is_printable(char c) {
+    return c > 0x20 && c < 0x7f;
+}
+
+// What stands where a number was due: the field's printable text, the byte
+// that cannot be shown, or what ends an empty field.
+std::string describe_found(std::string_view line, std::size_t begin, std::size_t length) {
+    if (length == 0) {
+        if (begin < line.size() && line[begin] == ',') {
+            return "\",\"";
+        }
+        return "the end of the line";
+    }
+    const std::string_view text = line.substr(begin, length);
+    if (!is_printable(text.front())) {
+        char byte[24];
+        std::snprintf(byte, sizeof byte, "the byte 0x%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(text.front())));
+        return byte;
+    }
+    std::size_t shown = 0;
+    while (shown < text.size() && is_printable(text[shown])) {
+        ++shown;
+    }
+    return quoted(text.substr(0, shown));
+}
+
+std::string place(const RecordStream& stream, long line, std::size_t column) {
+    std::string where = stream.name.empty() ? std::string() : stream.name + ":";
+    where += std::to_string(line);
+    where += ':';
+    where += std::to_string(column);
+    return where;
+}
+
+std::string line_place(const RecordStream& stream) {
+    return stream.name.empty() ? std::to_string(stream.line)
+                               : stream.name + ":" + std::to_string(stream.line);
+}
+
+// "field 3 of 6 (rz)"
+std::string field_label(int index, int count, const char* name) {
+    return "field " + std::to_string(index + 1) + " of " + std::to_string(count) + " (" + name + ")";
+}
+
+std::string layout_names(const RecordLayout& layout) {
+    std::string names;
+    for (int k = 0; k < layout.count; ++k) {
+        names += k == 0 ? "" : " ";
+        names += layout.names[k];
+    }
+    return names;
+}
+
+// Reads one field as the value of a record; false with the reason set.
+bool read_field(std::string_view text, std::string_view line, std::size_t begin, double& value,
+                std::string& reason) {
+    switch (read_number(text, value)) {
+    case NumberRead::ok:
+        return true;
+    case NumberRead::not_a_number:
+        reason = "expected a number, found " + describe_found(line, begin, text.size());
+        return false;
+    case NumberRead::out_of_range:
+        reason = quoted(text) + " is beyond the range of doubles";
+        return false;
+    }
+    return false;
+}
+
+// Takes the next line of the input, without its line end (LF, or CR LF).
+// Returns end when none is left, fault for a line too long or a failed read.
+RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& fault) {
+    std::size_t scanned = stream.begin;
+    for (;;) {
+        const char* newline = static_cast<const char*>(
+            std::memchr(stream.buffer + scanned, '\n', stream.end - scanned));
+        if (newline != nullptr || (stream.at_end && stream.begin < stream.end)) {
+            const std::size_t stop =
+                newline != nullptr ? static_cast<std::size_t>(newline - stream.buffer) : stream.end;
+            std::size_t length = stop - stream.begin;
+            if (length > 0 && stream.buffer[stream.begin + length - 1] == '\r') {
+                length -= 1;
+            }
+            line = std::string_view(stream.buffer + stream.begin, length);
+            stream.begin = newline != nullptr ? stop + 1 : stop;
+            stream.line += 1;
+            return RecordRead::record;
+        }
+        if (stream.at_end) {
+            return RecordRead::end;
+        }
+        // No whole line in the buffer: move what is left to the front and read on.
+        scanned = stream.end;
+        if (stream.begin > 0) {
+            std::memmove(stream.buffer, stream.buffer + stream.begin, stream.end - stream.begin);
+            scanned -= stream.begin;
+            stream.end -= stream.begin;
+            stream.begin = 0;
+        }
+        if (stream.end == record_line_max) {
+            fault.where = place(stream, stream.line + 1, 1);
+            fault.message = "the line is longer than " + std::to_string(record_line_max) + " bytes";
+            return RecordRead::fault;
+        }
+        std::fflush(stdout);
+        const ssize_t got = ::read(stream.descriptor, stream.buffer + stream.end,
+                                   record_line_max - stream.end);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            stream.system_error = errno;
+            fault.where = place(stream, stream.line + 1, 1);
+            fault.message = std::string("cannot read the input: ") + std::strerror(errno);
+            return RecordRead::fault;
+        }
+        if (got == 0) {
+            stream.at_end = true;
+        }
+        stream.end += static_cast<std::size_t>(got);
+    }
+}
+
+// Takes a header line: finds the column of each value of the layout.
+bool take_header(RecordStream& stream, std::string_view line, const LineFields& fields,
+                 const RecordLayout& layout, RecordPlace& fault) {
+    if (fields.count > header_fields_max) {
+        fault.where = place(stream, stream.line, 1);
+        fault.message = "the header names more than " + std::to_string(header_fields_max) + " columns";
+        return false;
+    }
+    for (int v = 0; v < layout.count; ++v) {
+        int found = -1;
+        for (int f = 0; f < fields.count; ++f) {
+            const Field field = fields.items[f];
+            if (line.substr(field.begin, field.length) != layout.names[v]) {
+                continue;
+            }
+            if (found >= 0) {
+                fault.where = place(stream, stream.line, field.begin + 1);
+                fault.message = std::string("the header names the column \"") + layout.names[v] + "\" twice";
+                return false;
+            }
+            found = f;
+        }
+        if (found < 0) {
+            fault.where = place(stream, stream.line, 1);
+            fault.message = std::string("the header has no column \"") + layout.names[v] +
+                            "\" (the records need " + layout_names(layout) + ")";
+            return false;
+        }
+        stream.field_of[v] = found;
+    }
+    stream.header_fields = fields.count;
+    return true;
+}
+
+bool begins_as_number(char c) {
+    return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
+}
+
+// Reads the values of a record line without a header: exactly the layout's
+// values, in order.
+bool take_plain_record(const RecordStream& stream, std::string_view line, const LineFields& fields,
+                       const RecordLayout& layout, double* values, RecordPlace& fault) {
+    for (int v = 0; v < layout.count; ++v) {
+        if (v >= fields.count) {
+            fault.where = place(stream, stream.line, fields.content_end + 1);
+            fault.message = field_label(v, layout.count, layout.names[v]) +
+                            ": expected a number, found the end of the line";
+            return false;
+        }
+        const Field field = fields.items[v];
+        std::string reason;
+        if (!read_field(line.substr(field.begin, field.length), line, field.begin, values[v], reason)) {
+            fault.where = place(stream, stream.line, field.begin + 1);
+            fault.message = field_label(v, layout.count, layout.names[v]) + ": " + reason;
+            return false;
+        }
+    }
+    if (fields.count > layout.count) {
+        const Field extra = fields.items[layout.count];
+        fault.where = place(stream, stream.line, extra.begin + 1);
+        fault.message = "expected the end of the line after " + std::to_string(layout.count) +
+                        " numbers (" + layout_names(layout) + "), found " +
+                        describe_found(line, extra.begin, extra.length);
+        return false;
+    }
+    return true;
+}
+
+// Reads the values of a record line from the columns the header named.
+bool take_header_record(const RecordStream& stream, std::string_view line, const LineFields& fields,
+                        const RecordLayout& layout, double* values, RecordPlace& fault) {
+    if (fields.count != stream.header_fields) {
+        const std::size_t column = fields.count < stream.header_fields
+                                       ? fields.content_end
+                                       : fields.items[stream.header_fields].begin;
+        fault.where = place(stream, stream.line, column + 1);
+        fault.message = "expected " + std::to_string(stream.header_fields) +
+                        " fields as the header names, found " +
+                        (fields.count < stream.header_fields ? std::to_string(fields.count)
+                                                             : std::string("more"));
+        return false;
+    }
+    for (int v = 0; v < layout.count; ++v) {
+        const Field field = fields.items[stream.field_of[v]];
+        std::string reason;
+        if (!read_field(line.substr(field.begin, field.length), line, field.begin, values[v], reason)) {
+            fault.where = place(stream, stream.line, field.begin + 1);
+            fault.message = field_label(stream.field_of[v], stream.header_fields, layout.names[v]) +
+                            ": " + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void open_standard_input(RecordStream& stream) {
+    stream.descriptor = 0;
+    stream.name.clear();
+}
+
+bool open_record_file(RecordStream& stream, const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        errno = EISDIR;
+        return false;
+    }
+    stream.descriptor = descriptor;
+    stream.name = path;
+    return true;
+}
+
+void close_record_stream(RecordStream& stream) {
+    if (stream.descriptor > 0) {
+        ::close(stream.descriptor);
+        stream.descriptor = -1;
+    }
+}
+
+RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
+                       RecordPlace& fault) {
+    LineFields fields;
+    for (;;) {
+        std::string_view line;
+        const RecordRead got = next_line(stream, line, fault);
+        if (got != RecordRead::record) {
+            return got;
+        }
+        // A header keeps all its columns; a plain record one more than it
+        // needs, to see that there are too many.
+        const int capacity = stream.header_fields > 0 || !stream.content_seen
+                                 ? header_fields_max + 1
+                                 : layout.count + 1;
+        split_fields(line, capacity, fields);
+        if (fields.count == 0) {
+            continue;
+        }
+        if (!stream.content_seen) {
+            stream.content_seen = true;
+            const Field first = fields.items[0];
+            if (first.length > 0 && !begins_as_number(line[first.begin])) {
+                if (!take_header(stream, line, fields, layout, fault)) {
+                    return RecordRead::fault;
+                }
+                continue;
+            }
+        }
+        const bool taken = stream.header_fields > 0
+                               ? take_header_record(stream, line, fields, layout, values, fault)
+                               : take_plain_record(stream, line, fields, layout, values, fault);
+        if (!taken) {
+            return RecordRead::fault;
+        }
+        fault.where = line_place(stream);
+        return RecordRead::record;
+    }
+}
+
+bool read_argument_record(std::span<const std::string> arguments, const RecordLayout& layout,
+                          double* values, RecordPlace& fault) {
+    if (static_cast<int>(arguments.size()) != layout.count) {
+        fault.where = "arguments";
+        fault.message = "expected " + std::to_string(layout.count) + " numbers (" +
+                        layout_names(layout) + "), found " + std::to_string(arguments.size());
+        return false;
+    }
+    for (int v = 0; v < layout.count; ++v) {
+        const std::string& text = arguments[static_cast<std::size_t>(v)];
+        std::string reason;
+        if (!read_field(text, text, 0, values[v], reason)) {
+            fault.where = "argument " + std::to_string(v + 1) + " (" + layout.names[v] + ")";
+            fault.message = reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace twobody

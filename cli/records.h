@@ -1,0 +1,87 @@
+// The records of the command: the numbers of one record given as arguments,
+// or many records streamed from a file or standard input, one a line.
+//
+// A line holds fields separated by blanks (spaces, tabs) or by a comma with
+// any blanks around it; two commas in a row hold an empty field. A "#" that
+// begins a field ends the line's content, so blank lines, comment lines and
+// comments after the numbers are all passed over; a CR before the line end
+// is not part of the line. Each field of a record is a real (see
+// read_number).
+//
+// The first line with content may be a header instead: a line whose first
+// field does not begin as a number (a sign, a digit or a point) names the
+// columns. The values of each record are then taken from the columns of
+// those names, in any order, and the other columns (numbers or not) are
+// passed over, so the CSV the command writes can be read back. Without a
+// header each line holds exactly the values of a record, in order.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace twobody {
+
+// The values of one record, named as the columns that hold them.
+struct RecordLayout {
+    const char* const* names;
+    int count;
+};
+
+inline constexpr int record_values_max = 8;      // values a layout may have
+inline constexpr int header_fields_max = 64;     // columns a header may name
+inline constexpr std::size_t record_line_max = 65536;  // bytes of a line
+
+// Where a record stands and, when it is bad, why.
+struct RecordPlace {
+    std::string where;    // "LINE:COLUMN", "FILE:LINE:COLUMN" or "argument K"
+    std::string message;  // what was expected and what was found
+};
+
+// A stream of records being read. The lines are read through a buffer of
+// fixed size: memory does not grow with the input.
+struct RecordStream {
+    int descriptor = 0;
+    std::string name;            // the file's name; empty for standard input
+    char buffer[record_line_max];
+    std::size_t begin = 0;       // first byte not yet taken
+    std::size_t end = 0;         // end of the bytes in the buffer
+    bool at_end = false;         // the input has no more bytes
+    int system_error = 0;        // errno of a failed read
+    long line = 0;               // number of the last line taken
+    bool content_seen = false;   // a line with content (header or record) came
+    int header_fields = 0;       // fields of a header; 0 without one
+    int field_of[record_values_max] = {};  // the header column of each value
+};
+
+enum class RecordRead { record, end, fault };
+
+// Makes stream read standard input.
+void open_standard_input(RecordStream& stream);
+
+// Opens the file of that name as stream. False when it cannot be opened (a
+// directory cannot); errno then holds the reason.
+bool open_record_file(RecordStream& stream, const std::string& path);
+
+// Releases a stream opened by open_record_file.
+void close_record_stream(RecordStream& stream);
+
+// Reads the next record into values (layout.count of them). Returns record
+// with place.where set to its line ("LINE" or "FILE:LINE"), end at the end of
+// the input, or fault with place set to where the first fault stands and why
+// (place.message): a field
+// that is not a number or is out of range, too few or too many fields, a
+// header without a needed column, a line longer than record_line_max, a
+// failed read. Standard output is flushed before each read of the input
+// that may wait, so that the answers to the records read so far are out
+// before the next record is awaited.
+RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
+                       RecordPlace& place);
+
+// Reads one record from the numbers given as arguments, one value each.
+// False with place set to the fault ("argument K (NAME)", or "arguments" for
+// a wrong count) and why.
+bool read_argument_record(std::span<const std::string> arguments, const RecordLayout& layout,
+                          double* values, RecordPlace& place);
+
+}  // namespace twobody

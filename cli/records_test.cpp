@@ -1,0 +1,175 @@
+#include "cli/records.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace twobody {
+namespace {
+
+constexpr const char* state_names[] = {"rx", "ry", "rz", "vx", "vy", "vz"};
+constexpr RecordLayout state_layout{state_names, 6};
+
+// What reading a whole input gives: the records' values and places, and the
+// fault that ended it, if any.
+struct Reading {
+    std::vector<std::vector<double>> records;
+    std::vector<std::string> places;
+    std::string fault;  // "WHERE: message", empty when the input ended well
+};
+
+Reading read_all(const std::string& bytes, const RecordLayout& layout = state_layout) {
+    char path[] = "/tmp/twobody-records-XXXXXX";
+    const int fd = ::mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+    auto stream = std::make_unique<RecordStream>();
+    EXPECT_TRUE(open_record_file(*stream, path));
+    stream->name.clear();  // places as for standard input
+    Reading reading;
+    double values[record_values_max];
+    RecordPlace fault;
+    for (;;) {
+        const RecordRead got = read_record(*stream, layout, values, fault);
+        if (got == RecordRead::end) {
+            break;
+        }
+        if (got == RecordRead::fault) {
+            reading.fault = fault.where + ": " + fault.message;
+            break;
+        }
+        reading.records.emplace_back(values, values + layout.count);
+        reading.places.push_back(fault.where);
+    }
+    close_record_stream(*stream);
+    ::unlink(path);
+    return reading;
+}
+
+const std::vector<double> one_to_six{1, 2, 3, 4, 5, 6};
+
+TEST(ReadRecord, SeparatorsCommentsAndLineEnds) {
+    const Reading r = read_all(
+        "# states\n"
+        "\n"
+        "1 2 3 4 5 6\n"
+        "1,2,3,4,5,6\r\n"
+        "\t1 , 2,3 ,4\t5,  6   # a comment after the numbers\n"
+        "   \n"
+        "1 2 3 4 5 6");  // no line end at the end
+    EXPECT_EQ(r.fault, "");
+    ASSERT_EQ(r.records.size(), 4u);
+    for (const auto& record : r.records) {
+        EXPECT_EQ(record, one_to_six);
+    }
+    EXPECT_EQ(r.places, (std::vector<std::string>{"3", "4", "5", "7"}));
+}
+
+TEST(ReadRecord, ABadLineStopsTheReadingAtItsLineAndColumn) {
+    struct Case {
+        const char* input;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"1 2 3 4 5 6\n1 2 x 4 5 6\n", "2:5: field 3 of 6 (rz): expected a number, found \"x\""},
+        {"1 2 3 4 5\n", "1:10: field 6 of 6 (vz): expected a number, found the end of the line"},
+        {"1 2 3 4 5 # five\n", "1:10: field 6 of 6 (vz): expected a number, found the end of the line"},
+        {"1 2 3 4 5 6 7\n",
+         "1:13: expected the end of the line after 6 numbers (rx ry rz vx vy vz), found \"7\""},
+        {"1,2,,4,5,6\n", "1:5: field 3 of 6 (rz): expected a number, found \",\""},
+        {"1,2,3,4,5,6,\n",
+         "1:13: expected the end of the line after 6 numbers (rx ry rz vx vy vz), found the end of the line"},
+        {"1 2 3 4 5 1e400\n", "1:11: field 6 of 6 (vz): \"1e400\" is beyond the range of doubles"},
+        {"1 2 3 4 5 6\n1 2 3 4 5 inf\n", "2:11: field 6 of 6 (vz): expected a number, found \"inf\""},
+        {"1 2 \x01 4 5 6\n", "1:5: field 3 of 6 (rz): expected a number, found the byte 0x01"},
+        {"1 2 3 4 5 6\nrx ry rz vx vy vz\n",
+         "2:1: field 1 of 6 (rx): expected a number, found \"rx\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_all(c.input).fault, c.fault) << c.input;
+    }
+    // The records before the bad line are given.
+    EXPECT_EQ(read_all(cases[0].input).records.size(), 1u);
+}
+
+TEST(ReadRecord, AHeaderNamesTheColumnsInAnyOrderAmongOthers) {
+    const Reading r = read_all(
+        "# written by twobody\n"
+        "t,vz,vy,vx,rz,ry,rx,notices\n"
+        "0,6,5,4,3,2,1,\n"
+        "60,6,5,4,3,2,1,equatorial;perigee-undefined\n");
+    EXPECT_EQ(r.fault, "");
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_EQ(r.records[0], one_to_six);
+    EXPECT_EQ(r.records[1], one_to_six);
+    EXPECT_EQ(r.places, (std::vector<std::string>{"3", "4"}));
+
+    struct Case {
+        const char* input;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"rx,ry,rz,vx,vy\n1,2,3,4,5\n",
+         "1:1: the header has no column \"vz\" (the records need rx ry rz vx vy vz)"},
+        {"rx,ry,rz,vx,vy,vz,rx\n", "1:19: the header names the column \"rx\" twice"},
+        {"rx,ry,rz,vx,vy,vz,t\n1,2,3,4,5,6\n", "2:12: expected 7 fields as the header names, found 6"},
+        {"rx,ry,rz,vx,vy,vz\n1,2,3,4,5,6,7\n", "2:13: expected 6 fields as the header names, found more"},
+        {"t,rx,ry,rz,vx,vy,vz\n0,1,2,3,4,5,x\n", "2:13: field 7 of 7 (vz): expected a number, found \"x\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_all(c.input).fault, c.fault) << c.input;
+    }
+}
+
+TEST(ReadRecord, ALineLongerThanTheBufferIsAFaultNotAGrowth) {
+    std::string input = "1 2 3 4 5 6\n";
+    input += std::string(record_line_max + 10, ' ');
+    input += "1 2 3 4 5 6\n";
+    const Reading r = read_all(input);
+    EXPECT_EQ(r.records.size(), 1u);
+    EXPECT_EQ(r.fault, "2:1: the line is longer than 65536 bytes");
+}
+
+TEST(ReadRecord, ManyLinesThroughTheBufferKeepTheirNumbers) {
+    // More than one buffer's worth, so lines straddle the refills.
+    std::string input;
+    for (int k = 0; k < 20000; ++k) {
+        input += std::to_string(k) + " 2 3 4 5 6.25\n";
+    }
+    const Reading r = read_all(input);
+    EXPECT_EQ(r.fault, "");
+    ASSERT_EQ(r.records.size(), 20000u);
+    for (int k = 0; k < 20000; ++k) {
+        ASSERT_EQ(r.records[static_cast<std::size_t>(k)][0], k);
+        ASSERT_EQ(r.records[static_cast<std::size_t>(k)][5], 6.25);
+    }
+    EXPECT_EQ(r.places.back(), "20000");
+}
+
+TEST(ReadArgumentRecord, CountAndNumbers) {
+    double values[record_values_max];
+    RecordPlace fault;
+    const std::vector<std::string> good{"1", "2", "3", "4", "5", "6"};
+    ASSERT_TRUE(read_argument_record(good, state_layout, values, fault));
+    EXPECT_EQ(std::vector<double>(values, values + 6), one_to_six);
+
+    const std::vector<std::string> short_of_one{"1", "2", "3", "4", "5"};
+    EXPECT_FALSE(read_argument_record(short_of_one, state_layout, values, fault));
+    EXPECT_EQ(fault.where + ": " + fault.message,
+              "arguments: expected 6 numbers (rx ry rz vx vy vz), found 5");
+
+    const std::vector<std::string> bad{"1", "2", "3", "4", "5", "6,"};
+    EXPECT_FALSE(read_argument_record(bad, state_layout, values, fault));
+    EXPECT_EQ(fault.where + ": " + fault.message,
+              "argument 6 (vz): expected a number, found \"6,\"");
+}
+
+}  // namespace
+}  // namespace twobody

@@ -1,0 +1,213 @@
+#include "cli/run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <span>
+
+#include "cli/flight.h"
+#include "cli/records.h"
+#include "common/report.h"
+
+namespace twobody {
+
+namespace {
+
+constexpr const char* program = "twobody";
+
+constexpr const char* state_names[] = {"rx", "ry", "rz", "vx", "vy", "vz"};
+constexpr const char* element_names[] = {"a", "e", "i", "lan", "w", "m"};
+constexpr const char* flight_columns[] = {"rx", "ry", "rz", "vx", "vy", "vz", "t"};
+constexpr const char* element_columns[] = {"a", "e", "i", "lan", "w", "m", "true_anom",
+                                           "eccen_anom", "semi_latus_rectum", "period"};
+
+constexpr RecordLayout state_record{state_names, 6};
+constexpr RecordLayout elements_record{element_names, 6};
+
+constexpr OutputLayout flight_rows{flight_columns, 7, false};
+constexpr OutputLayout element_rows{element_columns, 10, true};
+constexpr OutputLayout state_rows{state_names, 6, true};
+
+// Where the records come from.
+struct Source {
+    std::span<const std::string> arguments;  // the numbers given as arguments
+    bool argument_per_record = false;        // each argument a record (anomaly)
+    std::size_t next_argument = 0;
+    bool arguments_done = false;
+    RecordStream* stream = nullptr;          // no arguments: the stream
+};
+
+// The next record of source into values. place.where names it ("3",
+// "states.csv:3", "argument 2", or empty for the one record of the
+// arguments); on a fault it holds the fault's place and place.message why.
+RecordRead next_record(Source& source, const RecordLayout& layout, double* values,
+                       RecordPlace& place) {
+    if (source.stream != nullptr) {
+        return read_record(*source.stream, layout, values, place);
+    }
+    if (source.argument_per_record) {
+        if (source.next_argument == source.arguments.size()) {
+            return RecordRead::end;
+        }
+        const std::size_t k = source.next_argument++;
+        if (!read_argument_record(source.arguments.subspan(k, 1), layout, values, place)) {
+            place.where = "argument " + std::to_string(k + 1);
+            return RecordRead::fault;
+        }
+        place.where = "argument " + std::to_string(k + 1);
+        return RecordRead::record;
+    }
+    if (source.arguments_done) {
+        return RecordRead::end;
+    }
+    source.arguments_done = true;
+    if (!read_argument_record(source.arguments, layout, values, place)) {
+        return RecordRead::fault;
+    }
+    place.where.clear();
+    return RecordRead::record;
+}
+
+StateVector state_of(const double* v) {
+    return StateVector{v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+// The rows of one state at every time. True when every flight was computed.
+bool propagate_record(const Invocation& invocation, const double* values, const std::string& where) {
+    const StateVector state = state_of(values);
+    double psi = invocation.psi;
+    bool all_computed = true;
+    for (long long k = 0; k < invocation.times.count; ++k) {
+        const double t = time_at(invocation.times, k);
+        StateVector output{};
+        const Flight flight = propagate_flight(state, invocation.mu, t, psi, output);
+        if (flight.status != FlightStatus::computed) {
+            write_error(where, describe_flight_failure(t, flight));
+            all_computed = false;
+            continue;
+        }
+        const double row[] = {output.rx, output.ry, output.rz, output.vx, output.vy, output.vz, t};
+        write_row(invocation.format, flight_rows, row, nullptr);
+    }
+    return all_computed;
+}
+
+// The messages of a record: a column of its row, or notes in text.
+const Messages* notes_of_row(const Invocation& invocation, const std::string& where,
+                             const Messages& messages) {
+    if (invocation.format == OutputFormat::text) {
+        write_notes(where, messages);
+        return nullptr;
+    }
+    return &messages;
+}
+
+bool convert_state_record(const Invocation& invocation, const double* values, const std::string& where) {
+    OrbitalElements el{};
+    DerivedQuantities dq{};
+    Messages messages{};
+    std::string reason;
+    if (!compute_elements(state_of(values), invocation.mu, el, dq, messages, reason)) {
+        write_error(where, reason);
+        return false;
+    }
+    const double row[] = {el.a, el.e, el.i, el.lan, el.w, el.m,
+                          dq.true_anom, dq.eccen_anom, dq.semi_latus_rectum, dq.period};
+    write_row(invocation.format, element_rows, row, notes_of_row(invocation, where, messages));
+    return true;
+}
+
+bool convert_elements_record(const Invocation& invocation, const double* values, const std::string& where) {
+    const OrbitalElements elements{values[0], values[1], values[2], values[3], values[4], values[5]};
+    StateVector s{};
+    Messages messages{};
+    std::string reason;
+    if (!compute_state(elements, invocation.mu, s, messages, reason)) {
+        write_error(where, reason);
+        return false;
+    }
+    const double row[] = {s.rx, s.ry, s.rz, s.vx, s.vy, s.vz};
+    write_row(invocation.format, state_rows, row, notes_of_row(invocation, where, messages));
+    return true;
+}
+
+bool convert_angle_record(const Invocation& invocation, const OutputLayout& rows, const double* values,
+                    const std::string& where) {
+    double converted = 0.0;
+    Messages messages{};
+    std::string reason;
+    if (!convert_between(values[0], invocation.e, invocation.from, invocation.to, converted,
+                         messages, reason)) {
+        write_error(where, reason);
+        return false;
+    }
+    const double row[] = {values[0], converted};
+    write_row(invocation.format, rows, row, notes_of_row(invocation, where, messages));
+    return true;
+}
+
+}  // namespace
+
+int run_invocation(const Invocation& invocation) {
+    // The layouts of the records read and of the rows written.
+    const char* const anomaly_names[] = {anomaly_name(invocation.from), anomaly_name(invocation.to)};
+    const RecordLayout anomaly_record_layout{anomaly_names, 1};
+    const OutputLayout anomaly_rows{anomaly_names, 2, true};
+    const RecordLayout* layout = &state_record;
+    const OutputLayout* rows = &flight_rows;
+    switch (invocation.command) {
+    case Command::propagate: break;
+    case Command::elements: rows = &element_rows; break;
+    case Command::state: layout = &elements_record; rows = &state_rows; break;
+    case Command::anomaly: layout = &anomaly_record_layout; rows = &anomaly_rows; break;
+    }
+
+    // The source: the arguments, the file or standard input.
+    Source source;
+    std::unique_ptr<RecordStream> stream;
+    if (!invocation.numbers.empty()) {
+        source.arguments = invocation.numbers;
+        source.argument_per_record = invocation.command == Command::anomaly;
+    } else {
+        stream = std::make_unique<RecordStream>();
+        if (invocation.input.empty() || invocation.input == "-") {
+            open_standard_input(*stream);
+        } else if (!open_record_file(*stream, invocation.input)) {
+            return report_error(program, "cannot open \"" + invocation.input + "\": " + std::strerror(errno));
+        }
+        source.stream = stream.get();
+    }
+
+    write_header(invocation.format, *rows);
+    int status = 0;
+    double values[record_values_max] = {};
+    RecordPlace place;
+    for (;;) {
+        const RecordRead got = next_record(source, *layout, values, place);
+        if (got == RecordRead::end) {
+            break;
+        }
+        if (got == RecordRead::fault) {
+            write_error(place.where, place.message);
+            status = failure_status;
+            break;
+        }
+        bool computed = true;
+        switch (invocation.command) {
+        case Command::propagate: computed = propagate_record(invocation, values, place.where); break;
+        case Command::elements: computed = convert_state_record(invocation, values, place.where); break;
+        case Command::state: computed = convert_elements_record(invocation, values, place.where); break;
+        case Command::anomaly: computed = convert_angle_record(invocation, *rows, values, place.where); break;
+        }
+        if (!computed) {
+            status = failure_status;
+        }
+    }
+    if (stream) {
+        close_record_stream(*stream);
+    }
+    const int written = finish_output(program);
+    return status != 0 ? status : written;
+}
+
+}  // namespace twobody

@@ -1,0 +1,74 @@
+#include "cli/times.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace twobody {
+namespace {
+
+std::vector<double> all_times(Times times) {
+    std::string reason;
+    EXPECT_TRUE(plan_times(times, reason)) << reason;
+    std::vector<double> list;
+    for (long long k = 0; k < times.count; ++k) {
+        list.push_back(time_at(times, k));
+    }
+    return list;
+}
+
+Times by_step(double from, double to, double step) {
+    Times times;
+    times.grid = true;
+    times.from = from;
+    times.to = to;
+    times.step = step;
+    return times;
+}
+
+Times by_steps(double from, double to, long long steps) {
+    Times times;
+    times.grid = true;
+    times.from = from;
+    times.to = to;
+    times.steps = steps;
+    return times;
+}
+
+TEST(Times, GridByStepKeepsTheTimesThatDoNotPassTheEnd) {
+    EXPECT_EQ(all_times(by_step(0, 1800, 600)), (std::vector<double>{0, 600, 1200, 1800}));
+    EXPECT_EQ(all_times(by_step(0, 1799, 600)), (std::vector<double>{0, 600, 1200}));
+    EXPECT_EQ(all_times(by_step(0, -1200, -600)), (std::vector<double>{0, -600, -1200}));
+    EXPECT_EQ(all_times(by_step(5, 5, 1)), (std::vector<double>{5}));
+    // 0.1 steps: ten of them make exactly 1, which is kept; the quotient
+    // (1 - 0) / 0.1 rounding below 10 must not lose it.
+    const std::vector<double> tenths = all_times(by_step(0, 1, 0.1));
+    ASSERT_EQ(tenths.size(), 11u);
+    EXPECT_EQ(tenths.back(), 1.0);
+    // The times are from + k step, not a running sum: the fourth step of
+    // propagate's grid is exactly its 4 * 1576.780105.
+    EXPECT_EQ(all_times(by_step(0, 6307.12042, 1576.780105)).back(), 4 * 1576.780105);
+}
+
+TEST(Times, GridByEqualStepsEndsExactlyAtTheEnd) {
+    const std::vector<double> thirds = all_times(by_steps(0, 1, 3));
+    ASSERT_EQ(thirds.size(), 4u);
+    EXPECT_EQ(thirds.front(), 0.0);
+    EXPECT_EQ(thirds[1], 1.0 / 3.0);
+    EXPECT_EQ(thirds.back(), 1.0);
+    EXPECT_EQ(all_times(by_steps(100, -100, 2)), (std::vector<double>{100, 0, -100}));
+}
+
+TEST(Times, GridsThatCannotBeAreRefused) {
+    const Times refused[] = {by_step(0, 100, -1), by_step(0, 100, 0), by_steps(0, 100, 0),
+                             by_step(0, 1e300, 1e-300), by_step(1e20, 2e20, 1.0),
+                             by_steps(-1e308, 1e308, 10)};
+    for (Times times : refused) {
+        std::string reason;
+        EXPECT_FALSE(plan_times(times, reason)) << times.from << " " << times.to;
+        EXPECT_FALSE(reason.empty());
+    }
+}
+
+}  // namespace
+}  // namespace twobody

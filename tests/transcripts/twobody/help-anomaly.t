@@ -1,0 +1,34 @@
+# The --help of anomaly: usage, every option, the columns and one example.
+program twobody
+args anomaly --help
+--- stdout
+Between the mean, eccentric and true anomalies
+Usage: twobody anomaly [OPTIONS] [numbers...]
+
+Positionals:
+  numbers NUMBER ...          Angles in degrees, each a record
+
+Options:
+  -h,--help                   Print this help message and exit
+  --e E REQUIRED              Eccentricity, 0 <= e < 1
+  --from KIND:{mean,eccentric,true} REQUIRED
+                              The kind of the angles given: mean, eccentric or true
+  --to KIND:{mean,eccentric,true} REQUIRED
+                              The kind to convert to: mean, eccentric or true
+  --format FORMAT:{text,csv,jsonl}
+                              Output format: text (default), csv or jsonl
+  --input FILE                Read the records from FILE, one a line (default, or -: standard input)
+
+
+Each record: one angle in degrees, of the kind --from. Each row: the angle and the
+converted angle, in columns named after their kinds, and the notices:
+  FROM,TO,notices        (for instance mean,true,notices)
+Mean to eccentric solves Kepler's equation as elem2rv does (from M itself; M of 360 or
+more in magnitude is brought into (-360, 360) with its sign); eccentric to mean is
+M = E - e sin E; eccentric and true convert as anomaly does (the angle is brought into
+[0, 360] first); mean and true go through the eccentric anomaly.
+
+Example:
+  twobody anomaly --e 0.1 --from mean --to true 30 45 60
+--- status
+0
