@@ -243,6 +243,23 @@ void fault_flags_raise_clear_and_test(benchmark::State& st) {
     }
 }
 BENCHMARK(fault_flags_raise_clear_and_test);
+// A planetary flyby: periapsis 7000 km, v-infinity 3 km/s, from 500000 km
+// in to 500000 km out, flown from the periapsis; the outbound half of it
+// from the periapsis, flown as it stands; and a flyby that heads in from
+// 50000000 km to pass 0.5 km from the centre.
+constexpr StateVector flyby_far_state{-418714.53580311686, -273273.00910844083, 0.0,
+                                      2.807472741132255, 1.6469664765863734, 0.0};
+constexpr StateVector flyby_periapsis_state{7000.0, 0.0, 0.0, 0.0, 11.085388604567983, 0.0};
+constexpr StateVector near_collision_state{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0};
+BENCHMARK_CAPTURE(propagate_case, flyby_through_periapsis,
+                  PropagationInput{flyby_far_state, 271104.15763264085, earth_mu, 0.0});
+BENCHMARK_CAPTURE(propagate_case, flyby_out_from_periapsis,
+                  PropagationInput{flyby_periapsis_state, 135552.07881632043, earth_mu, 0.0});
+BENCHMARK_CAPTURE(propagate_case, flyby_near_collision,
+                  PropagationInput{near_collision_state, 3153.56021, earth_mu, 0.0});
+// Ten thousand revolutions of the LEO orbit.
+BENCHMARK_CAPTURE(propagate_case, ellipse_10000_revolutions,
+                  PropagationInput{leo_state, 200.0 * fifty_revolutions(), earth_mu, 0.0});
 
 void state_to_elements_leo(benchmark::State& st) {
     StateVector state = leo_state;

@@ -22,12 +22,6 @@ struct InheritedErrors {
     bool from_periapsis;  // the velocity's G-dot is taken whole
 };
 
-double alpha_rounding(const StateVector& s, double mu) {
-    const double r = vector_length(s.rx, s.ry, s.rz);
-    const double v = vector_length(s.vx, s.vy, s.vz);
-    return 3.0 * DBL_EPSILON * (v * v + 2.0 * std::fabs(mu) / r);
-}
-
 double estimate_error(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
                       const LagrangeCoefficients& fg, const StateVector& output, const InheritedErrors& inherited) {
     const double r0 = p.r0;
@@ -45,6 +39,12 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
     // times those (the smaller bound counts: over many revolutions the
     // second, short of a turn the first). The time error that the solve leaves, with that rounding,
     // moves the state along the orbit.
+    // A radial flight whose distance r0 s0 + sigma0 c1 + mu c2 has gone
+    // through zero has passed through the centre: nothing of its state is
+    // left to trust.
+    if (!(r0 * ev.s0 + sigma0 * ev.c1 + mu * ev.c2 > 0.0)) {
+        return INFINITY;
+    }
     const double x = std::fabs(ev.psi) * std::sqrt(std::fabs(alpha));
     const double rounding = DBL_EPSILON * (1.0 + x);
     const double time_terms = std::fabs(mu * ev.c3) + std::fabs(r0 * ev.c1) + std::fabs(sigma0 * ev.c2) + std::fabs(t);
@@ -91,19 +91,25 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
 
 }  // namespace
 
+double propagation_alpha_rounding(const StateVector& s, double mu) {
+    const double r = vector_length(s.rx, s.ry, s.rz);
+    const double v = vector_length(s.vx, s.vy, s.vz);
+    return 3.0 * DBL_EPSILON * (v * v + 2.0 * std::fabs(mu) / r);
+}
+
 double estimate_propagation_error(const StateVector& s, const PropagationProblem& p,
                                   const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
-                                  const StateVector& output) {
-    return estimate_error(s, p, ev, fg, output, InheritedErrors{0.0, alpha_rounding(s, p.mu), false});
+                                  const StateVector& output, double time_error) {
+    return estimate_error(s, p, ev, fg, output, InheritedErrors{time_error, propagation_alpha_rounding(s, p.mu), false});
 }
 
 double estimate_anchored_error(const PeriapsisAnchor& anchor, double t, const PropagationProblem& p,
                                const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
-                               const StateVector& output) {
+                               const StateVector& output, double time_error) {
     // The time of the flight from periapsis, tau0 + t, carries the error of
     // tau0 and its own rounding.
-    const double time_error = anchor.time_error + DBL_EPSILON * (std::fabs(anchor.tau0) + std::fabs(t));
-    const InheritedErrors inherited{time_error, anchor.alpha_rounding, true};
+    const double tau_error = time_error + anchor.time_error + DBL_EPSILON * (std::fabs(anchor.tau0) + std::fabs(t));
+    const InheritedErrors inherited{tau_error, anchor.alpha_rounding, true};
     const double from_periapsis = estimate_error(anchor.periapsis, p, ev, fg, output, inherited);
     return from_periapsis + periapsis_error_growth * anchor.state_error;
 }

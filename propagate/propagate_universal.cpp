@@ -20,22 +20,14 @@ void clear_flags_raised_since(int kept) {
     }
 }
 
-// The starting psi of the flight from periapsis by tau: the caller's
-// estimate carried over to periapsis when it lies inside the bracket; on a
-// hyperbola far from periapsis, the root of e sinh x - x = M (M the mean
-// anomaly) by two fixed-point steps of x = asinh((M + x) / e); else tau / rp,
-// which the root never exceeds.
-double anchored_starting_psi(const PreparedPropagation& prepared, const PropagationInput& input) {
-    const PropagationProblem& p = prepared.problem;
-    const Bracket& b = prepared.bracket;
-    const double carried = input.psi + prepared.anchor.psi0;
-    if (strictly_inside(starting_bracket(input.t), input.psi) && strictly_inside(b, carried)) {
-        return carried;
-    }
+// The starting psi of a flight from periapsis by tau: on a hyperbola far
+// from periapsis, the root of e sinh x - x = M (M the mean anomaly) by two
+// fixed-point steps of x = asinh((M + x) / e); else tau / rp, which the root
+// never exceeds.
+double periapsis_starting_psi(const PropagationProblem& p, const Bracket& b, double e) {
     if (p.alpha > 0.0) {
         const double root_alpha = std::sqrt(p.alpha);
         const double m = std::fabs(p.t) * p.alpha * root_alpha / p.mu;
-        const double e = prepared.anchor.e;
         if (m > 1.0) {
             double x = std::asinh(m / e);
             x = std::asinh((m + x) / e);
@@ -62,16 +54,39 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
     }
     prepared.flags_before_solve = std::fetestexcept(arithmetic_fault_flags);
     prepared.start = input.state;
+    prepared.psi_offset = 0.0;
+
+    // A flight from far out is flown from periapsis.
     prepared.anchored = anchor_at_periapsis(input.state, p, prepared.anchor);
     if (prepared.anchored) {
         p = PropagationProblem{prepared.anchor.rp, 0.0, p.alpha, p.mu, prepared.anchor.tau0 + input.t};
         prepared.start = prepared.anchor.periapsis;
-        prepared.bracket = starting_bracket(p.t);
-        prepared.psi = anchored_starting_psi(prepared, input);
+        prepared.psi_offset = prepared.anchor.psi0;
+    }
+
+    // A flight of many revolutions is flown for what is left of its last.
+    const double alpha_rounding = propagation_alpha_rounding(input.state, input.mu);
+    if (remove_whole_periods(p, alpha_rounding, prepared.periods)) {
+        prepared.psi_offset -= prepared.periods.count * prepared.periods.psi_period;
+    }
+
+    // The start: the caller's estimate carried over to the problem solved,
+    // when it lies inside the bracket of the flight asked for and of the
+    // one solved.
+    prepared.bracket = starting_bracket(p.t);
+    const bool changed = prepared.anchored || prepared.periods.count != 0.0;
+    if (!changed) {
+        prepared.psi = starting_psi(prepared.bracket, p.t, p.r0, input.psi);
         return true;
     }
-    prepared.bracket = starting_bracket(p.t);
-    prepared.psi = starting_psi(prepared.bracket, p.t, p.r0, input.psi);
+    const double carried = input.psi + prepared.psi_offset;
+    if (strictly_inside(starting_bracket(input.t), input.psi) && strictly_inside(prepared.bracket, carried)) {
+        prepared.psi = carried;
+    } else if (prepared.anchored) {
+        prepared.psi = periapsis_starting_psi(p, prepared.bracket, prepared.anchor.e);
+    } else {
+        prepared.psi = starting_psi(prepared.bracket, p.t, p.r0, 0.0);
+    }
     return true;
 }
 
@@ -96,11 +111,13 @@ bool complete_propagation(PropagationInput& input, const PreparedPropagation& pr
         state_from_f_and_g(prepared.start, fg, output);
     }
     const int flags_after_state = std::fetestexcept(arithmetic_fault_flags);
+    const double removed_time_error = prepared.periods.time_error;
     if (prepared.anchored) {
-        report.error_estimate =
-            estimate_anchored_error(prepared.anchor, input.t, p, solution.final, fg, output);
+        report.error_estimate = estimate_anchored_error(prepared.anchor, input.t, p, solution.final, fg, output,
+                                                        removed_time_error);
     } else {
-        report.error_estimate = estimate_propagation_error(prepared.start, p, solution.final, fg, output);
+        report.error_estimate =
+            estimate_propagation_error(prepared.start, p, solution.final, fg, output, removed_time_error);
     }
 
     // The estimate raises no fault of its own; nor does a state that is not
@@ -111,7 +128,7 @@ bool complete_propagation(PropagationInput& input, const PreparedPropagation& pr
         report.outcome = PropagationOutcome::too_inaccurate;
         return false;
     }
-    input.psi = prepared.anchored ? solution.psi - prepared.anchor.psi0 : solution.psi;
+    input.psi = prepared.psi_offset != 0.0 ? solution.psi - prepared.psi_offset : solution.psi;
     report.outcome = PropagationOutcome::solved;
     return true;
 }

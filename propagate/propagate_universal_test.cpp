@@ -263,6 +263,26 @@ TEST(PropagateUniversal, FlybyFromFarOutIsFlownFromPeriapsis) {
     }
 }
 
+// Regression: over a number of revolutions just short of a power of two the
+// doublings of the series pass close to whole turns again and again, and
+// each rounding there is magnified: this flight of 16383.6 revolutions at
+// e = 0.93 (found by fuzzing) was off by 2.1e-8, a thousand times what one
+// unit in the last place of an input moves it (2.1e-11), and its estimate
+// said 3.6e-10. Its whole periods are now taken out first.
+TEST(PropagateUniversal, ThousandsOfRevolutionsKeepTheirDigits) {
+    const StateVector start{-0.52285778658756499, 0.34375, 0.12500023971369956,
+                            14.000000716318027, 0.011613845832357583, -0.49580955505371094};
+    const StateVector reference{-0.5829070740153524, 0.18614461451163696, 0.078382485939902074,
+                                -10.098084328626704, 11.491156908556922, 3.9153385053202981};
+    PropagationInput input{start, 1024.0, 493.20922856777906, 0.0};
+    StateVector output{};
+    PropagationReport report{};
+    ASSERT_TRUE(propagate_universal(input, output, &report));
+    const double error = state_difference(reference, output);
+    EXPECT_LT(error, 50.0 * 2.1e-11);
+    EXPECT_GE(report.error_estimate, error);
+}
+
 TEST(PropagateUniversal, ZeroPositionIsAnArithmeticFault) {
     std::feclearexcept(FE_ALL_EXCEPT);
     const Propagated p = propagate(StateVector{0.0, 0.0, 0.0, 1.0, 0.0, 0.0}, earth_mu, 100.0, 0.0);

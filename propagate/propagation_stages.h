@@ -12,6 +12,7 @@
 #include "propagate/propagate_universal.h"
 #include "propagate/state_from_f_and_g.h"
 #include "propagate/time_equation.h"
+#include "propagate/whole_periods.h"
 
 namespace twobody {
 
@@ -24,12 +25,15 @@ struct PreparedPropagation {
     double psi;                  // the starting psi
     bool anchored;               // re-anchored at periapsis
     PeriapsisAnchor anchor;      // where, when anchored
+    WholePeriods periods;        // the whole periods taken out of its time
+    double psi_offset;           // psi of the problem solved less psi from the start
     int flags_before_solve;      // fault flags raised before the preparation's own
 };
 
-// Sets up the problem of input and, for a flight that heads in from far out,
+// Sets up the problem of input; for a flight that heads in from far out,
 // re-anchors it at periapsis (the problem is then the flight from periapsis by
-// tau0 + t). False, with the fault flags raised, when the set-up faults (an
+// tau0 + t); and takes the whole periods out of a flight of many revolutions
+// of an ellipse. False, with the fault flags raised, when the set-up faults (an
 // initial position of zero length, a state whose set-up overflows).
 bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared);
 

@@ -23,6 +23,7 @@ from mpmath import mp  # noqa: E402
 import apsides  # noqa: E402
 import elements as el  # noqa: E402
 import mean_anomalies  # noqa: E402
+import flybys  # noqa: E402
 import tables  # noqa: E402
 import universal  # noqa: E402
 from vec import vec, dot, cross, norm, scale, lincomb, rel_diff  # noqa: E402
@@ -522,6 +523,10 @@ def table_anomaly_apsides(out):
     return apsides.table_anomaly_apsides(out, WORST)
 
 
+def table_flybys(out):
+    return flybys.write_tables(out, WORST.record)
+
+
 # --------------------------------------------------------------------- main
 
 def main(argv=None):
@@ -534,7 +539,7 @@ def main(argv=None):
     counts = {}
     for fn in (table_kepler, table_anomaly, table_elements_to_state, table_mean_anomalies,
                table_state_to_elements, table_propagation,
-               table_hard_states, table_anomaly_apsides):
+               table_hard_states, table_anomaly_apsides, table_flybys):
         t0 = time.time()
         c = fn(args.out)
         counts.update(c)
