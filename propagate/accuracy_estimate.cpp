@@ -18,7 +18,7 @@ constexpr double periapsis_error_growth = 8.0;
 // rounding is about 3 eps of v^2 + 2 mu / r of the state it came from.
 struct InheritedErrors {
     double time;
-    double alpha;
+    double alpha;         // below zero: that of s
     bool from_periapsis;  // the velocity's G-dot is taken whole
 };
 
@@ -37,7 +37,8 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
     // periodic parts of c1, c2 and c3, of amplitude 1/sqrt(-alpha),
     // 1/(-alpha) and 1/(-alpha)^1.5, which moves the time by no more than x
     // times those (the smaller bound counts: over many revolutions the
-    // second, short of a turn the first). The time error that the solve leaves, with that rounding,
+    // second; short of a turn the first, which is then the only one worked
+    // out). The time error that the solve leaves, with that rounding,
     // moves the state along the orbit.
     // A radial flight whose distance r0 s0 + sigma0 c1 + mu c2 has gone
     // through zero has passed through the centre: nothing of its state is
@@ -49,7 +50,7 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
     const double rounding = DBL_EPSILON * (1.0 + x);
     const double time_terms = std::fabs(mu * ev.c3) + std::fabs(r0 * ev.c1) + std::fabs(sigma0 * ev.c2) + std::fabs(t);
     double time_rounding = rounding * time_terms;
-    if (alpha < 0.0) {
+    if (alpha < 0.0 && x > two_pi) {
         const double amplitude = 1.0 / std::sqrt(-alpha);
         const double periodic_terms = (std::fabs(mu) * amplitude * amplitude + std::fabs(sigma0)) * amplitude * amplitude +
                                       r0 * amplitude;
@@ -58,10 +59,15 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
     // The rounding of alpha shifts the mean motion, by 1.5 times its
     // relative error, and so the time along the orbit; where z is small it
     // enters only through the series, as about z / 20 of the time.
-    const double alpha_sensitivity = std::fmin(1.5 / std::fabs(alpha), ev.psi * ev.psi / 20.0);
-    const double alpha_time_error = std::fabs(t) * inherited.alpha * alpha_sensitivity;
-    const double time_error = std::fabs(ev.dt) + time_rounding + inherited.time + alpha_time_error;
+    const double series_part = 0.05 * ev.psi * ev.psi;
+    const double alpha_sensitivity = std::fabs(alpha) * series_part < 1.5 ? series_part : 1.5 / std::fabs(alpha);
     const double v0 = vector_length(s.vx, s.vy, s.vz);
+    const double v0_squared = v0 * v0;  // 2 mu / r0 is v0^2 - alpha
+    const double alpha_error = inherited.alpha >= 0.0
+                                   ? inherited.alpha
+                                   : 3.0 * DBL_EPSILON * (v0_squared + std::fabs(v0_squared - alpha));
+    const double alpha_time_error = std::fabs(t) * alpha_error * alpha_sensitivity;
+    const double time_error = std::fabs(ev.dt) + time_rounding + inherited.time + alpha_time_error;
     const double r1 = vector_length(output.rx, output.ry, output.rz);
     const double v1 = vector_length(output.vx, output.vy, output.vz);
     const double position_terms =
@@ -100,7 +106,7 @@ double propagation_alpha_rounding(const StateVector& s, double mu) {
 double estimate_propagation_error(const StateVector& s, const PropagationProblem& p,
                                   const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
                                   const StateVector& output, double time_error) {
-    return estimate_error(s, p, ev, fg, output, InheritedErrors{time_error, propagation_alpha_rounding(s, p.mu), false});
+    return estimate_error(s, p, ev, fg, output, InheritedErrors{time_error, -1.0, false});
 }
 
 double estimate_anchored_error(const PeriapsisAnchor& anchor, double t, const PropagationProblem& p,

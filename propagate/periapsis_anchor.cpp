@@ -33,6 +33,20 @@ bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, Peri
         return false;  // not heading in, or no periapsis to head for
     }
 
+    // Whether the start lies beyond so many periapsis distances: r0 > k rp
+    // with rp = h^2 / (mu (1 + e)) is 1 + e > w = k h^2 / (r0 mu), tested on
+    // e^2 = 1 + alpha h^2 / mu^2 with the plain angular momentum, with no
+    // square root.
+    const double ratio = alpha < 0.0 ? elliptic_anchor_ratio : hyperbolic_anchor_ratio;
+    const double plain_x = s.ry * s.vz - s.rz * s.vy;
+    const double plain_y = s.rz * s.vx - s.rx * s.vz;
+    const double plain_z = s.rx * s.vy - s.ry * s.vx;
+    const double plain_h2 = plain_x * plain_x + plain_y * plain_y + plain_z * plain_z;
+    const double w_minus_1 = ratio * plain_h2 / (r0 * mu) - 1.0;
+    if (!(w_minus_1 <= 0.0 || 1.0 + alpha * (plain_h2 / (mu * mu)) > w_minus_1 * w_minus_1)) {
+        return false;
+    }
+
     // Angular momentum, to within rounding of its own size, eccentricity and
     // periapsis distance: e^2 - 1 = alpha h^2 / mu^2 and rp = p / (1 + e),
     // with no cancellation.
@@ -42,7 +56,7 @@ bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, Peri
     const double h2 = hx * hx + hy * hy + hz * hz;
     const double e = std::sqrt(std::fmax(0.0, 1.0 + alpha * (h2 / (mu * mu))));
     const double rp = (h2 / mu) / (1.0 + e);
-    if (!(rp > 0.0) || !std::isfinite(rp) || !(r0 > (alpha < 0.0 ? elliptic_anchor_ratio : hyperbolic_anchor_ratio) * rp) || !(e > 0.0)) {
+    if (!(rp > 0.0) || !std::isfinite(rp) || !(r0 > ratio * rp) || !(e > 0.0)) {
         return false;
     }
 

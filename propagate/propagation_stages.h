@@ -20,7 +20,7 @@ namespace twobody {
 // state, and where the solve starts.
 struct PreparedPropagation {
     PropagationProblem problem;  // the problem whose time equation is solved
-    StateVector start;           // its initial state: the input's, or the periapsis
+    const StateVector* start;    // its initial state: the input's, or the anchor's periapsis
     Bracket bracket;             // the starting bracket
     double psi;                  // the starting psi
     bool anchored;               // re-anchored at periapsis

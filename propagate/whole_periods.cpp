@@ -7,18 +7,12 @@
 
 namespace twobody {
 
-bool remove_whole_periods(PropagationProblem& p, double alpha_rounding, WholePeriods& periods) {
+bool remove_whole_periods(PropagationProblem& p, WholePeriods& periods) {
     periods = WholePeriods{0.0, 0.0, 0.0};
+    if (!spans_many_revolutions(p)) {
+        return false;
+    }
     const double minus_alpha = -p.alpha;
-    if (!(minus_alpha > 0.0) || !(p.mu > 0.0)) {
-        return false;
-    }
-    // More than so many revolutions when t^2 (-alpha)^3 exceeds (2 pi n mu)^2:
-    // tested without a square root first.
-    const double turns = two_pi * whole_period_revolutions * p.mu;
-    if (!(p.t * p.t * (minus_alpha * minus_alpha * minus_alpha) > turns * turns)) {
-        return false;
-    }
     const double root = std::sqrt(minus_alpha);
     const double period = two_pi * p.mu / (minus_alpha * root);
     const double count = std::trunc(p.t / period);
@@ -27,9 +21,14 @@ bool remove_whole_periods(PropagationProblem& p, double alpha_rounding, WholePer
     }
     periods.count = count;
     periods.psi_period = two_pi / root;
-    periods.time_error = std::fabs(count) * period * (1.5 * alpha_rounding / minus_alpha + 4.0 * DBL_EPSILON);
     p.t = std::fma(-count, period, p.t);
     return true;
+}
+
+double removed_time_error(const PropagationProblem& p, const WholePeriods& periods, double alpha_rounding) {
+    const double minus_alpha = -p.alpha;
+    const double removed = std::fabs(periods.count) * (periods.psi_period * p.mu / minus_alpha);
+    return removed * (1.5 * alpha_rounding / minus_alpha + 4.0 * DBL_EPSILON);
 }
 
 }  // namespace twobody

@@ -1,26 +1,26 @@
-# A radial fall through the centre among two orbits: its flights lose every
-# digit, which an error line naming the record's line and the time says for
-# each; the other flights and records go on, and the status is 1.
+# A radial fall from 14000 among two orbits: its flight past the centre
+# leaves nothing of its state, which an error line naming the record's line
+# and the time says; the other flights and records go on, and the status is 1.
 program twobody
 args propagate --mu 398600.4418 --to 1576.780105 --to 3153.56021 --format csv
 --- stdin
 7000 100 -50 0.5 7.5 1.0
-7000 0 0 -20 0 0
+14000 0 0 -0.5 0 0
 7000 100 -50 0.5 7.5 1.0
 --- stdout
 rx,ry,rz,vx,vy,vz,t
 209.9822502320376,7562.1546029262145,1010.9512777253849,-6.929417497477604,0.23179852486823638,0.09380091417542846,1576.780105
 -7079.958128157485,677.4046497876518,154.84743137527283,-0.13311267178260322,-7.39549979101573,-0.989326168022665,3153.56021
+10380.477928056702,0,0,-4.483878930873758,0,0,1576.780105
 209.9822502320376,7562.1546029262145,1010.9512777253849,-6.929417497477604,0.23179852486823638,0.09380091417542846,1576.780105
 -7079.958128157485,677.4046497876518,154.84743137527283,-0.13311267178260322,-7.39549979101573,-0.989326168022665,3153.56021
 --- stderr
-twobody: 2: cannot compute the state at t = 1576.780105: rounding leaves none of its digits (the flight passes far nearer the centre than its ends)
 twobody: 2: cannot compute the state at t = 3153.56021: rounding leaves none of its digits (the flight passes far nearer the centre than its ends)
 --- output
 rx,ry,rz,vx,vy,vz,t
 209.9822502320376,7562.1546029262145,1010.9512777253849,-6.929417497477604,0.23179852486823638,0.09380091417542846,1576.780105
 -7079.958128157485,677.4046497876518,154.84743137527283,-0.13311267178260322,-7.39549979101573,-0.989326168022665,3153.56021
-twobody: 2: cannot compute the state at t = 1576.780105: rounding leaves none of its digits (the flight passes far nearer the centre than its ends)
+10380.477928056702,0,0,-4.483878930873758,0,0,1576.780105
 twobody: 2: cannot compute the state at t = 3153.56021: rounding leaves none of its digits (the flight passes far nearer the centre than its ends)
 209.9822502320376,7562.1546029262145,1010.9512777253849,-6.929417497477604,0.23179852486823638,0.09380091417542846,1576.780105
 -7079.958128157485,677.4046497876518,154.84743137527283,-0.13311267178260322,-7.39549979101573,-0.989326168022665,3153.56021
