@@ -147,6 +147,18 @@ void format_real_case(benchmark::State& st, double value) {
 BENCHMARK_CAPTURE(format_real_case, 7562_154602926214, 7562.154602926214);
 BENCHMARK_CAPTURE(format_real_case, 0_0797301947033025, 0.0797301947033025);
 
+// The field written into the caller's buffer, as the printed lines write it.
+void format_real_into_case(benchmark::State& st, double value) {
+    char field[real_field_capacity];
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(format_real_into(value, field));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(format_real_into_case, 7562_154602926214, 7562.154602926214);
+BENCHMARK_CAPTURE(format_real_into_case, 0_0797301947033025, 0.0797301947033025);
+
 // The propagator's example deck, written to a new temporary file whose name
 // goes into path; false when it cannot be written.
 bool write_deck(char (&path)[32]) {
