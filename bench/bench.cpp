@@ -118,7 +118,7 @@ void solve_kepler_case(benchmark::State& st, double e) {
     double m_deg = 30.0;
     for (auto _ : st) {
         benchmark::DoNotOptimize(m_deg);
-        benchmark::DoNotOptimize(solve_kepler(m_deg, m_deg, e, 10, 5e-17));
+        benchmark::DoNotOptimize(eccentric_anomaly_degrees(m_deg, e));
     }
 }
 BENCHMARK_CAPTURE(solve_kepler_case, e_0_1, 0.1);
