@@ -19,9 +19,14 @@ namespace twobody {
 // -60 as 300; inputs from 0 to 360 inclusive are used as given, and 360
 // gives 360.
 //
+// The conversion is the cosine relation cos nu = (cos E - e) / (1 - e cos E)
+// or its inverse; where that cosine lies near 1 or -1 (near 0 and 180
+// degrees) and |e| < 1, it is the half-angle relation
+// tan(E/2) = sqrt((1 - e)/(1 + e)) tan(nu/2), accurate to the rounding of
+// the input there too.
+//
 // Faults: a cosine quotient outside [-1, 1] (an e above 1) writes
-// "acos: DOMAIN error" on standard error and takes the angle as 0; a quotient
-// that rounding alone has carried just past 1 or -1 is taken as 1 or -1. An
+// "acos: DOMAIN error" on standard error and takes the angle as 0. An
 // e of 1 or more can make the quotient's denominator zero (for e = 1: x_deg
 // of 0 with direction 1, or 180 with direction 0); that raises the
 // floating-point division-by-zero or invalid flag and gives a result that is

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -17,19 +16,13 @@ namespace {
 
 constexpr double built_in_e = 6.769996759e-05;
 
-// What rounding alone may cost a conversion whose result is angle_deg: a few
-// units in the last place of the cosine, which the quotient amplifies up to
-// (1 + e) / (1 - e) near the apsides, and the arc cosine by 1 / sin of the
-// angle (at most the square-root growth of acos next to 1 and -1); plus a
-// floor of a few units in the last place of the degrees.
-double rounding_tolerance(double angle_deg, double e) {
-    const double dq = 8.0 * DBL_EPSILON * (1.0 + e) / (1.0 - e);
-    const double s = std::fabs(std::sin(angle_deg * degrees_to_radians));
-    double dr = std::sqrt(2.0 * dq);
-    if (s > 0.0) {
-        dr = std::min(dq / s, dr);
-    }
-    return dr * radians_to_degrees + 1e-12;
+// What rounding alone may cost a conversion: a few units in the last place
+// of a whole turn, magnified at most by the largest derivative of one
+// anomaly by the other, sqrt((1 + e) / (1 - e)); plus a floor of a few units
+// in the last place of the degrees. The same everywhere: next to the
+// apsides too, where the arc cosine once lost half the digits.
+double rounding_tolerance(double e) {
+    return 32.0 * DBL_EPSILON * std::sqrt((1.0 + e) / (1.0 - e)) * two_pi * radians_to_degrees + 1e-12;
 }
 
 struct Case {
@@ -113,10 +106,32 @@ TEST(ConvertAnomaly, MatchesReferenceTable) {
         const double direction = field_value(table, row, "direction");
         const double expected = field_value(table, row, "result_deg");
         const double result = convert_anomaly(x_deg, e, static_cast<std::int16_t>(direction));
-        EXPECT_NEAR(result, expected, rounding_tolerance(expected, e))
+        EXPECT_NEAR(result, expected, rounding_tolerance(e))
             << "x " << x_deg << ", e " << e << ", direction " << direction;
     }
     EXPECT_GT(table.rows.size(), 0u);
+}
+
+// Conversions at and within 1e-12..1e-1 degrees of 0, 180 and 360, either
+// way: within 50 times their one-ulp conditioning (from one unit in the last
+// place of x or of e), or the printing resolution of the result. The arc
+// cosine of the cosine relations missed there by up to the square root of
+// the rounding.
+TEST(ConvertAnomaly, NearTheApsidesWithinFiftyTimesTheConditioning) {
+    const ReferenceTable table = read_reference_table("anomaly_apsides.tsv");
+    for (const auto& row : table.rows) {
+        const double x_deg = field_value(table, row, "x_deg");
+        const double e = field_value(table, row, "e");
+        const double direction = field_value(table, row, "direction");
+        const double expected = field_value(table, row, "result_deg");
+        const double result = convert_anomaly(x_deg, e, static_cast<std::int16_t>(direction));
+        const double resolution =
+            expected < 0.1 ? 1e-16 : std::pow(10.0, std::floor(std::log10(expected)) - 15.0);
+        const double tolerance = std::fmax(50.0 * field_value(table, row, "cond_result"), resolution);
+        EXPECT_NEAR(result, expected, tolerance)
+            << "x " << x_deg << ", e " << e << ", direction " << direction;
+    }
+    EXPECT_GT(table.rows.size(), 100u);
 }
 
 TEST(ConvertAnomaly, RoundTripReturnsTheInput) {
@@ -126,8 +141,8 @@ TEST(ConvertAnomaly, RoundTripReturnsTheInput) {
             const double x = 2.5 * k;
             const double true_anomaly = convert_anomaly(convert_anomaly(x, e, 0), e, 1);
             const double eccentric_anomaly = convert_anomaly(convert_anomaly(x, e, 1), e, 0);
-            EXPECT_NEAR(true_anomaly, x, rounding_tolerance(x, e)) << "x " << x << ", e " << e;
-            EXPECT_NEAR(eccentric_anomaly, x, rounding_tolerance(x, e)) << "x " << x << ", e " << e;
+            EXPECT_NEAR(true_anomaly, x, rounding_tolerance(e)) << "x " << x << ", e " << e;
+            EXPECT_NEAR(eccentric_anomaly, x, rounding_tolerance(e)) << "x " << x << ", e " << e;
         }
     }
 }

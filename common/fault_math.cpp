@@ -51,20 +51,6 @@ double checked_acos(double x) {
     return std::acos(x);
 }
 
-double cosine_allowing_rounding(double x) {
-    if (x > 1.0 && x <= 1.0 + acos_rounding_margin) {
-        return 1.0;
-    }
-    if (x < -1.0 && x >= -1.0 - acos_rounding_margin) {
-        return -1.0;
-    }
-    return x;
-}
-
-double acos_allowing_rounding(double x) {
-    return checked_acos(cosine_allowing_rounding(x));
-}
-
 double checked_atan2(double y, double x) {
     if (std::fabs(y) < DBL_MIN && std::fabs(x) < DBL_MIN) {
         emit_message(Message::atan2_domain);

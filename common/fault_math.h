@@ -22,20 +22,12 @@ double checked_pow(double base, double exponent);
 // "acos: DOMAIN error", 0.
 double checked_acos(double x);
 
-// Arc cosine for a cosine computed from rounded quantities: an argument that
-// rounding alone has carried at most acos_rounding_margin past 1 or -1 is
-// taken as exactly 1 or -1 (giving 0 or pi, with no line); anything farther
-// out is a fault as in checked_acos.
-double acos_allowing_rounding(double x);
-
-// How far past 1 or -1 rounding alone may carry a computed cosine: four
-// units in the last place of 1.
-inline constexpr double acos_rounding_margin = 4.0 * 2.220446049250313e-16;
-
-// A cosine computed from rounded quantities, for use in further formulas: x,
-// or exactly 1 or -1 when rounding alone has carried it at most
-// acos_rounding_margin past them. Anything farther out is returned as it is.
-double cosine_allowing_rounding(double x);
+// The largest cosine, in magnitude, whose angle the suite takes from the arc
+// cosine. Beyond it acos magnifies the rounding of its argument by 1 / sin of
+// the angle, and the angle is taken from atan2 of a sine and a cosine
+// component instead, which keeps its rounding error relative to the whole
+// vector.
+inline constexpr double acos_cosine_limit = 0.99;
 
 // Angle of (x, y) from the x axis, in [-pi, pi]; both arguments zero (below
 // the smallest normal double in magnitude): "atan2: DOMAIN error", 0.

@@ -97,18 +97,5 @@ TEST(FaultMath, AcosAtan2SinCosFmod) {
     });
 }
 
-TEST(FaultMath, AcosAllowingRoundingWithinAndBeyondTheMargin) {
-    expect_cases({
-        {"one unit above 1", [] { return acos_allowing_rounding(1.0 + ulp_of_one); }, 0.0, ""},
-        {"four units above 1", [] { return acos_allowing_rounding(1.0 + 4 * ulp_of_one); }, 0.0, ""},
-        {"five units above 1", [] { return acos_allowing_rounding(1.0 + 5 * ulp_of_one); }, 0.0, domain_acos},
-        {"one unit below -1", [] { return acos_allowing_rounding(-1.0 - ulp_of_one); }, pi, ""},
-        {"four units below -1", [] { return acos_allowing_rounding(-1.0 - 4 * ulp_of_one); }, pi, ""},
-        {"five units below -1", [] { return acos_allowing_rounding(-1.0 - 5 * ulp_of_one); }, 0.0, domain_acos},
-        {"inside", [] { return acos_allowing_rounding(0.5); }, 1.0471975511965979, ""},
-        {"far outside", [] { return acos_allowing_rounding(1.5); }, 0.0, domain_acos},
-    });
-}
-
 }  // namespace
 }  // namespace twobody

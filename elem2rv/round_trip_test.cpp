@@ -22,11 +22,10 @@ struct Case {
     double allowed;
 };
 
-// At an apsis the true anomaly comes from the arc cosine of a cosine within
-// rounding of 1 or -1, which fixes it only to about the square root of the
-// rounding.
+// The apsides too: their anomalies once came from the arc cosine of a
+// cosine within rounding of 1 or -1, good only to about the square root of
+// the rounding.
 constexpr double general = 1e-12;
-constexpr double at_apsis = 1e-8;
 
 const Case cases[] = {
     {"inclined, low e", {7000.0, 100.0, -50.0, 0.5, 7.5, 1.0}, earth_mu, general},
@@ -36,8 +35,8 @@ const Case cases[] = {
     {"equatorial retrograde", {8000.0, -3000.0, 0.0, -2.0, -7.0, 0.0}, earth_mu, general},
     {"circular inclined", {1.0, 0.0, 0.0, 0.0, 0.6, 0.8}, 1.0, general},
     {"circular equatorial", {-0.8, 0.6, 0.0, -0.6, -0.8, 0.0}, 1.0, general},
-    {"at apoapsis", {0.0, -2.0, 0.0, 0.5, 0.0, 0.3}, 1.0, at_apsis},
-    {"at periapsis", {0.0, -2.0, 0.0, 0.9, 0.0, 0.3}, 1.0, at_apsis},
+    {"at apoapsis", {0.0, -2.0, 0.0, 0.5, 0.0, 0.3}, 1.0, general},
+    {"at periapsis", {0.0, -2.0, 0.0, 0.9, 0.0, 0.3}, 1.0, general},
 };
 
 TEST(RoundTrip, StateToElementsAndBackGivesTheState) {

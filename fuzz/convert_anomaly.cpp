@@ -2,8 +2,8 @@
 // direction: it returns, and its result is finite and within [0, 360] unless
 // an arithmetic fault was raised. For an angle in [0, 360] and an
 // eccentricity in [0, 0.9], converting the result back in the other
-// direction gives the angle again, to within the conditioning of the arc
-// cosine near 0 and 180 degrees.
+// direction gives the angle again, to within some rounding of a turn, near
+// 0 and 180 degrees too.
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -16,9 +16,9 @@ namespace {
 
 using twobody::fuzz::property_broken;
 
-// An arc cosine near 1 or -1 turns a rounding of one unit into about 1e-8
-// radians; the eccentricity stretches it by up to sqrt((1 + e) / (1 - e)).
-constexpr double round_trip_tolerance_deg = 1e-5;
+// A few units in the last place of a turn (5.7e-14 degrees), which the
+// eccentricity stretches by up to sqrt((1 + e) / (1 - e)), 4.4 at e = 0.9.
+constexpr double round_trip_tolerance_deg = 1e-11;
 
 }  // namespace
 

@@ -4,9 +4,10 @@
 // binary exponent folded so that components lie between 2^-20 and 2^20 or
 // are exactly 0, and mu between 2^-20 and 2^40; states of an eccentricity
 // from 0.001 to 0.9 and an inclination that is exactly 0 or 180 or at least
-// 0.001 rad away from them are used). The state comes back, whatever the quadrants and whichever of the
-// equatorial choices the elements took, to within the conditioning of the
-// arc cosines at the apsides and nodes.
+// 0.001 rad away from them are used). The state comes back, whatever the
+// quadrants and whichever of the equatorial choices the elements took, at
+// the apsides and the nodes too, to within a few hundred roundings of its
+// size.
 #include <cfenv>
 #include <cmath>
 #include <initializer_list>
@@ -20,9 +21,10 @@ namespace {
 using twobody::fuzz::property_broken;
 
 constexpr double degrees_to_radians = 0.017453292519943295;
-// An arc cosine near 1 or -1 turns a rounding of one unit into an angle of
-// about 1e-8; the state may be off by a few such angles times its size.
-constexpr double round_trip_tolerance = 1e-6;
+// Each element is good to a few times its conditioning, which for these
+// orbits is at most some hundred units in the last place of the state
+// (an inclination of 0.001 rad, an eccentricity of 0.001).
+constexpr double round_trip_tolerance = 1e-11;
 
 
 }  // namespace

@@ -19,26 +19,36 @@ struct DerivedQuantities {
 // derived quantities. Degenerate geometry is detected by exact comparison,
 // reported by a notice on standard output at the step that finds it, and
 // given a fixed value; the computation always runs to the end:
-// - e exactly 1: "a is infinite; orbit is parabolic", a = 0 and period 0.
+// - 2/r - v^2/mu (twice the negative energy over mu) exactly 0: "a is
+//   infinite; orbit is parabolic", a = 0, period 0, eccentric and mean
+//   anomalies 0 (360 approaching).
 // - i exactly 0: "lan is undefined; orbit is equatorial.", lan = 0.
-// - e exactly 0, or a node vector exactly zero: "e or node vec is zero; arg
-//   of perigee is undefined". For an equatorial orbit with e not 0, w is then
-//   the longitude of periapsis (from the x axis to the eccentricity vector,
-//   counted in the direction of motion: counter-clockwise seen from +z when
-//   i = 0, clockwise when i = 180), otherwise w = 0. For the exactly
-//   circular orbit, the true, eccentric and mean anomalies are the argument
-//   of latitude (from the ascending node) or, on the equator, the true
-//   longitude (from the x axis), counted in the direction of motion.
-// A cosine that rounding alone carried just past 1 or -1 is taken as that
-// bound. The anomaly and period formulas are the elliptic ones for every
-// conic: a hyperbolic state not at periapsis gets "acos: DOMAIN error" and an
-// eccentric anomaly of 0 or 360, and every hyperbolic state "pow: DOMAIN
-// error" and period 0. A retrograde equatorial state gets "atan2: DOMAIN
-// error" and lan = 0. States whose formulas divide by zero or overflow (a
-// zero position; mu of 0 or below; e k + 1 exactly 0 in the eccentric
-// anomaly, as for a position parallel to the velocity with e exactly 1)
-// raise the floating-point exception flags instead of giving elements; so
-// does a period beyond the largest double.
+// - eccentricity vector exactly zero, or a node vector exactly zero: "e or
+//   node vec is zero; arg of perigee is undefined". For an equatorial orbit
+//   with e not 0, w is then the longitude of periapsis (from the x axis to
+//   the eccentricity vector, counted in the direction of motion:
+//   counter-clockwise seen from +z when i = 0, clockwise when i = 180),
+//   otherwise w = 0. For the exactly circular orbit, the true, eccentric and
+//   mean anomalies are the argument of latitude (from the ascending node) or,
+//   on the equator, the true longitude (from the x axis), counted in the
+//   direction of motion.
+// Every angle is accurate to the rounding of the state also at and next to
+// the apsides and the node: where an arc cosine would magnify rounding, the
+// angle comes from atan2 of its sine and cosine components. Far out on a very
+// eccentric orbit (beyond eight semi-latus recta from the focus, nearly radial
+// states included) and wherever e rounds to 1 or to the wrong side of it, a
+// and e come from the energy, E from e cos E = 1 - r/a and
+// e sin E = d / sqrt(mu a), and M without the cancellation of E - e sin E.
+// The anomaly and period formulas are the elliptic ones for every conic: a
+// hyperbolic state (2/r - v^2/mu below 0) not at periapsis gets "acos:
+// DOMAIN error" and an eccentric anomaly of 0 moving away or 360
+// approaching, with m = E - e sin E, and every hyperbolic state
+// "pow: DOMAIN error" and period 0. A retrograde equatorial state gets
+// "atan2: DOMAIN error" and lan = 0. States whose formulas divide by zero or
+// overflow (a zero position; mu of 0 or below; a radial state, position
+// parallel to velocity, whose plane is undefined) raise the floating-point
+// exception flags instead of giving elements; so does a period beyond the
+// largest double.
 //
 // With messages null the notices and fault lines are printed as above; with
 // a record given nothing is printed and they are recorded there, in order.

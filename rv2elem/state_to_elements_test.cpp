@@ -181,9 +181,7 @@ std::size_t for_each_row(const std::string& name, Check check) {
 }
 
 // Inclined ellipses of the independent high-precision table, to a few
-// units in the last place. None of its states lies within rounding of an
-// apsis or a node, where the acos formulas lose up to the square root of the
-// rounding error; elsewhere their angles are good to far below 1e-9 degrees.
+// units in the last place; their angles are good to far below 1e-9 degrees.
 TEST(StateToElements, InclinedEllipsesMatchReferenceTable) {
     const auto check = [](const StateVector& s, double mu, const Expected& x, const std::string& where) {
         const Conversion c = convert(s, mu);
@@ -289,20 +287,24 @@ TEST(StateToElements, CosineRoundedPastOneOrMinusOneKeepsItsSideOfTheOrbit) {
         EXPECT_EQ(c.out, "") << x.what;
         EXPECT_EQ(c.err, "") << x.what;
         EXPECT_EQ(c.faults, 0) << x.what;
-        // Conditioning of the arc cosine next to 1 and -1: about 1e-8 radians.
+        // The states carry the 15 digits they are written with: about 1e-13
+        // of an angle's turn. (The arc cosine once lost half the digits here.)
         if (!std::isnan(x.w)) {
-            EXPECT_LE(angle_gap(c.el.w, x.w), 1e-5) << x.what << ": w " << c.el.w;
+            EXPECT_LE(angle_gap(c.el.w, x.w), 1e-10) << x.what << ": w " << c.el.w;
         }
         if (!std::isnan(x.true_anom)) {
-            EXPECT_LE(angle_gap(c.dq.true_anom, x.true_anom), 1e-5) << x.what << ": nu " << c.dq.true_anom;
-            EXPECT_LE(angle_gap(c.dq.eccen_anom, x.eccen_anom), 1e-5) << x.what << ": E " << c.dq.eccen_anom;
-            EXPECT_LE(angle_gap(c.el.m, x.eccen_anom), 1e-5) << x.what << ": m " << c.el.m;
+            EXPECT_LE(angle_gap(c.dq.true_anom, x.true_anom), 1e-10) << x.what << ": nu " << c.dq.true_anom;
+            EXPECT_LE(angle_gap(c.dq.eccen_anom, x.eccen_anom), 1e-10) << x.what << ": E " << c.dq.eccen_anom;
+            EXPECT_LE(angle_gap(c.el.m, x.eccen_anom), 1e-10) << x.what << ": m " << c.el.m;
         }
     }
 }
 
 // States whose formulas divide by zero leave no elements, only the fault
-// flags, after the notices and math-function lines of the steps before.
+// flags, after the notices and math-function lines of the steps before. A
+// radial state (position parallel to velocity, or none) has no orbital
+// plane, so no i, lan or w, although its e is 1 and its a finite: it
+// raises the invalid operation.
 struct FaultCase {
     const char* what;
     StateVector state;
@@ -321,12 +323,51 @@ const FaultCase fault_cases[] = {
     {"mu negative", {1.0, 0.0, 0.0, 0.0, 1.0, 0.0}, -1.0, FE_DIVBYZERO,
      "lan is undefined; orbit is equatorial. \ne or node vec is zero; arg of perigee is undefined \n",
      "sqrt: DOMAIN error\n"},
-    {"position parallel to velocity, e k + 1 zero", {1.0, 0.0, 0.0, 0.5, 0.0, 0.0}, 1.0, FE_INVALID,
+    // A radial orbit has no plane. Its e is exactly 1, but its energy is
+    // that of an ellipse: it is not parabolic.
+    {"position parallel to velocity", {1.0, 0.0, 0.0, 0.5, 0.0, 0.0}, 1.0, FE_INVALID,
+     "lan is undefined; orbit is equatorial. \n"
+     "e or node vec is zero; arg of perigee is undefined \n",
+     "atan2: DOMAIN error\n"},
+    {"position parallel to velocity, off the axes", {1.0, 2.0, 2.0, -0.25, -0.5, -0.5}, 1.0, FE_INVALID,
+     "lan is undefined; orbit is equatorial. \n"
+     "e or node vec is zero; arg of perigee is undefined \n",
+     "atan2: DOMAIN error\n"},
+    {"at rest", {1.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 1.0, FE_INVALID,
+     "lan is undefined; orbit is equatorial. \n"
+     "e or node vec is zero; arg of perigee is undefined \n",
+     "atan2: DOMAIN error\n"},
+    // The radial parabola: zero energy, and still no plane.
+    {"radial, parabolic", {2.0, 0.0, 0.0, 1.0, 0.0, 0.0}, 1.0, FE_INVALID,
      "a is infinite; orbit is parabolic \n"
      "lan is undefined; orbit is equatorial. \n"
      "e or node vec is zero; arg of perigee is undefined \n",
      "atan2: DOMAIN error\n"},
 };
+
+// Nearly radial states, 1e-9 rad off the radial line, whose e rounds to
+// exactly 1: they were taken as parabolic (a = 0, then a division by zero
+// or 0/0 in the anomalies). Their energy is that of an ellipse or a
+// hyperbola, which gives a, E, m and the period. Reference at 50 digits.
+TEST(StateToElements, NearlyRadialStateWhoseERoundsToOneIsNotParabolic) {
+    const Conversion ellipse = convert({1.0, 0.0, 0.0, 0.5, 1e-9, 0.0}, 1.0);
+    const std::string equatorial_notices = std::string(equatorial) + no_perigee;
+    EXPECT_EQ(ellipse.out, equatorial_notices);
+    EXPECT_EQ(ellipse.err, "");
+    EXPECT_EQ(ellipse.faults, 0);
+    expect_results(ellipse,
+                   {0.57142857142857143, 1.0, 0.0, 0.0, 180.00000002864789, 100.69278194942783,
+                    179.99999997135211, 138.59037789072914, 1.0000000000000001e-18, 2.7140809410828022},
+                   1e-15, 1e-12, "nearly radial ellipse");
+
+    const Conversion hyperbola = convert({1.0, 0.0, 0.0, 2.0, 1e-9, 0.0}, 1.0);
+    EXPECT_EQ(hyperbola.out, equatorial_notices);
+    EXPECT_EQ(hyperbola.err, "acos: DOMAIN error\npow: DOMAIN error\n");
+    EXPECT_EQ(hyperbola.faults, 0);
+    EXPECT_EQ(hyperbola.el.a, -0.5);
+    EXPECT_EQ(hyperbola.dq.eccen_anom, 0.0);
+    EXPECT_EQ(hyperbola.dq.period, 0.0);
+}
 
 TEST(StateToElements, StatesThatDivideByZeroRaiseTheirFault) {
     for (const FaultCase& x : fault_cases) {

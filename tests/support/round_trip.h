@@ -23,6 +23,11 @@ struct RoundTrip {
 // round trip tests.
 RoundTrip round_trip(const StateVector& state, double mu);
 
+// The same, but the elements go as rv2elem prints them and elem2rv reads
+// them: each through the text of its real field, and into
+// elements_to_state_degrees, as the elem2rv program converts them.
+RoundTrip printed_round_trip(const StateVector& state, double mu);
+
 // The speed at periapsis of the ellipse of semi-major axis a and
 // eccentricity e about mu: the largest on the orbit, the scale against which
 // velocity errors are measured.

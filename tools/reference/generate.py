@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mpmath import mp  # noqa: E402
 
+import apsides  # noqa: E402
 import elements as el  # noqa: E402
 import mean_anomalies  # noqa: E402
 import tables  # noqa: E402
@@ -511,6 +512,16 @@ def table_mean_anomalies(out):
     return mean_anomalies.table_elements_to_state_mean_anomalies(out, WORST)
 
 
+# ------------------------------------------ apsides, nodes, nearly radial
+
+def table_hard_states(out):
+    return apsides.table_hard_states(out, WORST)
+
+
+def table_anomaly_apsides(out):
+    return apsides.table_anomaly_apsides(out, WORST)
+
+
 # --------------------------------------------------------------------- main
 
 def main(argv=None):
@@ -522,7 +533,8 @@ def main(argv=None):
     start = time.time()
     counts = {}
     for fn in (table_kepler, table_anomaly, table_elements_to_state, table_mean_anomalies,
-               table_state_to_elements, table_propagation):
+               table_state_to_elements, table_propagation,
+               table_hard_states, table_anomaly_apsides):
         t0 = time.time()
         c = fn(args.out)
         counts.update(c)
