@@ -18,6 +18,11 @@ volatile double one = 1.0;
 volatile double largest = DBL_MAX;
 volatile double smallest_normal = DBL_MIN;
 volatile double result = 0.0;
+// Long double arithmetic runs in the x87 unit on x86-64, whose flags are
+// apart from those of the SSE unit.
+volatile long double long_zero = 0.0L;
+volatile long double long_largest = LDBL_MAX;
+volatile long double long_result = 0.0L;
 
 struct FaultCase {
     const char* what;
@@ -30,13 +35,18 @@ TEST(ArithmeticFaults, EachKindIsCaughtAndNamed) {
         {"1 / 0", [] { result = one / zero; }, "a division by zero"},
         {"0 / 0", [] { result = zero / zero; }, "an invalid operation (such as zero divided by zero)"},
         {"largest double times 2", [] { result = largest * 2.0; }, "a result beyond the largest double"},
+        {"long double 1 / 0", [] { long_result = 1.0L / long_zero; }, "a division by zero"},
+        {"largest long double times 2", [] { long_result = long_largest * 2.0L; },
+         "a result beyond the largest double"},
         {"underflow is no fault", [] { result = smallest_normal * smallest_normal; }, nullptr},
         {"plain arithmetic", [] { result = one / 3.0; }, nullptr},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);
         result = 0.0;
-        result = one / zero;  // a fault left over from before, which the clear removes
+        // Faults left over from before, in both units, which the clear removes.
+        result = one / zero;
+        long_result = long_largest * 2.0L;
         clear_arithmetic_faults();
         EXPECT_EQ(raised_arithmetic_faults(), 0) << "cleared";
         c.operation();

@@ -3,13 +3,19 @@
 // of moderate size (each input double has its binary exponent folded:
 // components between 2^-10 and 2^10 or exactly 0, mu between 2^-10 and
 // 2^30, t between 2^-10 and 2^20 in magnitude) and arbitrary starting
-// estimates. Where both calls solve the time equation without an arithmetic
-// fault, the state must come back to within a tolerance that grows with the
-// number of revolutions, with the sensitivity of the period to the speed and
-// with the closeness of the periapsis; a wrong root in either direction
-// lands elsewhere on the orbit. A flight that the routine reports as losing
-// too many digits is not checked.
+// estimates. Every flight where both calls solve the time equation without
+// an arithmetic fault is checked, those reported as too inaccurate
+// included: the state must come back to within what the two legs estimate
+// of their own errors, the first one's carried through the second as its
+// conditioning grows it, and a few units in the last place of the start
+// grown the same way. (A leg whose estimate is 1 or more claims none of its
+// digits, and so any state back passes; so does a round trip whose first
+// leg's error, grown by the second, reaches a hundredth of the state, where
+// that growth, measured for small moves, no longer holds.) The conditioning of the flight back is measured by
+// moving each component of its start by 2^-40 of the state's size. A wrong
+// root in either direction lands elsewhere on the orbit.
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
@@ -20,11 +26,56 @@ namespace {
 
 using twobody::fuzz::property_broken;
 
-constexpr double base_tolerance = 1e-9;
-
+// Room for the estimates, which are of the order of the errors.
+constexpr double allowance = 16.0;
+// The move of each start component when the flight back's conditioning is
+// measured, relative to the size of position or velocity: far above the
+// rounding of the legs, far below where the flight stops being linear.
+constexpr double probe = 0x1p-40;
+// A probe that moves the end by this much of its size has left the range
+// where the end moves in proportion.
+constexpr double nonlinear_response = 1e-4;
+// The largest error of a round trip for which the measured growth is used.
+constexpr double linear_limit = 0.01;
 
 double length(double x, double y, double z) {
     return std::sqrt(x * x + y * y + z * z);
+}
+
+// The largest relative move of the end of the flight of start, over the
+// relative move of a start component by probe (of the size of position or
+// velocity) that caused it: at least 1; infinite where a probe moves the
+// end by more than nonlinear_response. A probe whose flight fails counts as
+// not moving it.
+double back_conditioning(const twobody::PropagationInput& start, const twobody::StateVector& end) {
+    const twobody::StateVector& s = start.state;
+    const double r = length(s.rx, s.ry, s.rz);
+    const double v = length(s.vx, s.vy, s.vz);
+    const double r_end = length(end.rx, end.ry, end.rz);
+    const double v_end = length(end.vx, end.vy, end.vz);
+    double worst = 1.0;
+    for (int k = 0; k < 6; ++k) {
+        twobody::PropagationInput moved = start;
+        double* components[] = {&moved.state.rx, &moved.state.ry, &moved.state.rz,
+                                &moved.state.vx, &moved.state.vy, &moved.state.vz};
+        const double step = probe * (k < 3 ? r : v);
+        *components[k] += step;
+        twobody::StateVector moved_end{};
+        twobody::PropagationReport report{};
+        twobody::propagate_universal(moved, moved_end, &report);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (report.outcome == twobody::PropagationOutcome::unsolved || !twobody::is_finite(moved_end)) {
+            continue;
+        }
+        const double dr = length(moved_end.rx - end.rx, moved_end.ry - end.ry, moved_end.rz - end.rz) / r_end;
+        const double dv = length(moved_end.vx - end.vx, moved_end.vy - end.vy, moved_end.vz - end.vz) / v_end;
+        const double moved_by = std::fmax(dr, dv);
+        if (!(moved_by < nonlinear_response)) {
+            return INFINITY;  // the flight back grows small moves beyond measure
+        }
+        worst = std::fmax(worst, moved_by / probe);
+    }
+    return worst;
 }
 
 }  // namespace
@@ -53,58 +104,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    // The orbit of the state: its energy, revolutions in t, and periapsis.
-    const double energy = v0 * v0 / 2.0 - mu / r0;
-    double a = 0.0;
-    double revolutions = 0.0;
-    if (energy < 0.0) {
-        a = -mu / (2.0 * energy);
-        revolutions = std::fabs(t) / (twobody::two_pi * std::sqrt(a * a * a / mu));
-    }
-    const double rv = s.rx * s.vx + s.ry * s.vy + s.rz * s.vz;
-    const double p = std::pow(length(s.ry * s.vz - s.rz * s.vy, s.rz * s.vx - s.rx * s.vz,
-                                     s.rx * s.vy - s.ry * s.vx), 2.0) / mu;
-    const double e = length(((v0 * v0 - mu / r0) * s.rx - rv * s.vx) / mu,
-                            ((v0 * v0 - mu / r0) * s.ry - rv * s.vy) / mu,
-                            ((v0 * v0 - mu / r0) * s.rz - rv * s.vz) / mu);
-    const double periapsis = p / (1.0 + e);
-
     // Forth, then back from where it went, starting from the psi it reached.
     std::feclearexcept(FE_ALL_EXCEPT);
     twobody::StateVector there{};
     twobody::PropagationReport forth_report{};
-    if (!twobody::propagate_universal(forth, there, &forth_report) || twobody::fuzz::arithmetic_flags() != 0) {
+    twobody::propagate_universal(forth, there, &forth_report);
+    if (forth_report.outcome == twobody::PropagationOutcome::unsolved || twobody::fuzz::arithmetic_flags() != 0 ||
+        !twobody::is_finite(there)) {
         return 0;
     }
     twobody::PropagationInput back{there, -t, mu, -forth.psi};
+    const twobody::PropagationInput back_start = back;
     twobody::StateVector again{};
     twobody::PropagationReport back_report{};
-    if (!twobody::propagate_universal(back, again, &back_report) || twobody::fuzz::arithmetic_flags() != 0) {
+    twobody::propagate_universal(back, again, &back_report);
+    if (back_report.outcome == twobody::PropagationOutcome::unsolved || twobody::fuzz::arithmetic_flags() != 0 ||
+        !twobody::is_finite(again)) {
         return 0;
     }
 
-    // A flight that loses too many digits is reported as such (and skipped
-    // above); the others must come back.
-    const double r1 = length(there.rx, there.ry, there.rz);
+    // How far the flight back moves its end for a small move of its start,
+    // relative to the sizes of position and velocity.
+    if (!(forth_report.error_estimate < 1.0) || !(back_report.error_estimate < 1.0)) {
+        return 0;  // no digits claimed
+    }
+    const double growth = back_conditioning(back_start, again);
+    const double expected = forth_report.error_estimate * growth + back_report.error_estimate;
+    if (!(expected < linear_limit)) {
+        return 0;  // no digits claimed for the round trip
+    }
+    const double tolerance = allowance * (expected + DBL_EPSILON * growth);
 
-    // The tolerance. An error in the speed after the first leg changes the
-    // semi-major axis by 2 v^2 a / mu times as much, and so the period; the
-    // second leg turns that into an error in the phase that grows with the
-    // revolutions again. Past a close periapsis small errors grow by about
-    // the ratio of the distances.
-    const double period_sensitivity = revolutions * 2.0 * v0 * v0 * a / mu;
-    // Beyond that, each leg may be off by what it estimates it is, with room.
-    const double estimated = 16.0 * (forth_report.error_estimate + back_report.error_estimate);
-    const double tolerance = estimated + base_tolerance * (1.0 + revolutions) * (1.0 + period_sensitivity) *
-                             (1.0 + std::fmax(r0, r1) / periapsis);
-
-    // A small error in the time along the orbit moves the position by about
-    // v0 and the velocity by about mu / r0^2 for each unit of time, so the
-    // velocity is measured against the larger of v0 and mu / (r0 v0): at the
-    // apoapsis of an eccentric orbit the second is far larger.
+    // Position and velocity errors relative to their sizes, as the
+    // estimates are.
     const double position_error = length(again.rx - s.rx, again.ry - s.ry, again.rz - s.rz) / r0;
-    const double velocity_scale = std::fmax(v0, mu / (r0 * v0));
-    const double velocity_error = length(again.vx - s.vx, again.vy - s.vy, again.vz - s.vz) / velocity_scale;
+    const double velocity_error = length(again.vx - s.vx, again.vy - s.vy, again.vz - s.vz) / v0;
     if (!(position_error <= tolerance) || !(velocity_error <= tolerance)) {
         property_broken("forth and back, off by %g in position and %g in velocity (tolerance %g): r = %.17g "
                         "%.17g %.17g, v = %.17g %.17g %.17g, t = %.17g, mu = %.17g, psi = %.17g; there r = %.17g "

@@ -7,9 +7,23 @@
 
 namespace twobody {
 
-double estimate_propagation_error(const StateVector& s, const PropagationProblem& p,
-                                  const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
-                                  const StateVector& output) {
+namespace {
+
+// How far an error of the periapsis state, relative to its size, moves the
+// end of a flight from there, relative to its own size (as measured on the
+// reference flybys, with room).
+constexpr double periapsis_error_growth = 8.0;
+
+// Errors that a solve inherits: of its time of flight, and of alpha, whose
+// rounding is about 3 eps of v^2 + 2 mu / r of the state it came from.
+struct InheritedErrors {
+    double time;
+    double alpha;         // below zero: that of s
+    bool from_periapsis;  // the velocity's G-dot is taken whole
+};
+
+double estimate_error(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
+                      const LagrangeCoefficients& fg, const StateVector& output, const InheritedErrors& inherited) {
     const double r0 = p.r0;
     const double sigma0 = p.sigma0;
     const double alpha = p.alpha;
@@ -17,36 +31,93 @@ double estimate_propagation_error(const StateVector& s, const PropagationProblem
     const double t = p.t;
 
     // The series values carry the rounding of their argument, grown by the
-    // doublings in proportion to sqrt|z|; the time equation and the f and g
-    // sums err by that much of their largest terms; and the time error that
-    // the solve leaves, with that rounding, moves the state along the orbit.
-    const double rounding = DBL_EPSILON * (1.0 + std::fabs(ev.psi) * std::sqrt(std::fabs(alpha)));
+    // doublings in proportion to x = sqrt|z|; the f and g sums err by that
+    // much of their largest terms. On a hyperbola the time equation does the
+    // same; on an ellipse the doublings' rounding is a phase error of the
+    // periodic parts of c1, c2 and c3, of amplitude 1/sqrt(-alpha),
+    // 1/(-alpha) and 1/(-alpha)^1.5, which moves the time by no more than x
+    // times those (the smaller bound counts: over many revolutions the
+    // second; short of a turn the first, which is then the only one worked
+    // out). The time error that the solve leaves, with that rounding,
+    // moves the state along the orbit.
+    // A radial flight whose distance r0 s0 + sigma0 c1 + mu c2 has gone
+    // through zero has passed through the centre: nothing of its state is
+    // left to trust.
+    if (!(r0 * ev.s0 + sigma0 * ev.c1 + mu * ev.c2 > 0.0)) {
+        return INFINITY;
+    }
+    const double x = std::fabs(ev.psi) * std::sqrt(std::fabs(alpha));
+    const double rounding = DBL_EPSILON * (1.0 + x);
     const double time_terms = std::fabs(mu * ev.c3) + std::fabs(r0 * ev.c1) + std::fabs(sigma0 * ev.c2) + std::fabs(t);
-    const double time_error = std::fabs(ev.dt) + rounding * time_terms;
+    double time_rounding = rounding * time_terms;
+    if (alpha < 0.0 && x > two_pi) {
+        const double amplitude = 1.0 / std::sqrt(-alpha);
+        const double periodic_terms = (std::fabs(mu) * amplitude * amplitude + std::fabs(sigma0)) * amplitude * amplitude +
+                                      r0 * amplitude;
+        time_rounding = std::fmin(time_rounding, DBL_EPSILON * (4.0 * time_terms + x * periodic_terms));
+    }
+    // The rounding of alpha shifts the mean motion, by 1.5 times its
+    // relative error, and so the time along the orbit; where z is small it
+    // enters only through the series, as about z / 20 of the time.
+    const double series_part = 0.05 * ev.psi * ev.psi;
+    const double alpha_sensitivity = std::fabs(alpha) * series_part < 1.5 ? series_part : 1.5 / std::fabs(alpha);
     const double v0 = vector_length(s.vx, s.vy, s.vz);
+    const double v0_squared = v0 * v0;  // 2 mu / r0 is v0^2 - alpha
+    const double alpha_error = inherited.alpha >= 0.0
+                                   ? inherited.alpha
+                                   : 3.0 * DBL_EPSILON * (v0_squared + std::fabs(v0_squared - alpha));
+    const double alpha_time_error = std::fabs(t) * alpha_error * alpha_sensitivity;
+    const double time_error = std::fabs(ev.dt) + time_rounding + inherited.time + alpha_time_error;
     const double r1 = vector_length(output.rx, output.ry, output.rz);
     const double v1 = vector_length(output.vx, output.vy, output.vz);
     const double position_terms =
         v0 * (std::fabs(r0 * ev.c1) + std::fabs(sigma0 * ev.c2)) + r0 * std::fabs(fg.f_minus_1) + r0;
-    const double velocity_terms = v0 * std::fabs(fg.g_dot_minus_1) + r0 * std::fabs(fg.f_dot) + v0;
+    const double velocity_terms = inherited.from_periapsis
+                                      ? v0 * std::fabs(1.0 + fg.g_dot_minus_1) + r0 * std::fabs(fg.f_dot)
+                                      : v0 * std::fabs(fg.g_dot_minus_1) + r0 * std::fabs(fg.f_dot) + v0;
     const double acceleration = (std::fabs(mu) / r1) / r1;
     const double position_error = (rounding * position_terms + time_error * v1) / r1;
     const double velocity_error = (rounding * velocity_terms + time_error * acceleration) / v1;
 
-    // A flight past a periapsis far nearer than its ends loses accuracy with
-    // the ratio of the distances: its time equation and its f and g sums are
-    // differences of terms that far exceed the result. Measured, an ellipse
-    // loses about the square of the ratio, a hyperbola, which comes in along
-    // its asymptote, up to the cube. The flight passes the periapsis when it
-    // heads in at the start and out at the end (in the direction of time),
-    // or sweeps half an ellipse or more.
+    // A flight that heads in from far out towards a nearer end or periapsis
+    // loses accuracy with the ratio of its start's distance to the nearest
+    // one: its time equation and its f and g sums are differences of terms
+    // that far exceed the result. Measured, an ellipse loses about the square
+    // of the ratio, a hyperbola, which comes in along its asymptote, up to
+    // the cube. The flight passes the periapsis when it heads in at the start
+    // and out at the end (in the direction of time), or sweeps half an
+    // ellipse or more.
     const double sigma1 = output.rx * output.vx + output.ry * output.vy + output.rz * output.vz;
-    const bool passes_periapsis = (sigma0 * t < 0.0 && sigma1 * t >= 0.0) ||
-                                  (alpha < 0.0 && std::fabs(ev.psi) * std::sqrt(-alpha) >= pi);
+    const bool passes_periapsis = (sigma0 * t < 0.0 && sigma1 * t >= 0.0) || (alpha < 0.0 && x >= pi);
     const double nearest = passes_periapsis ? periapsis_distance(s, alpha, mu) : std::fmin(r0, r1);
-    const double closeness = std::fmax(r0, r1) / nearest;
+    const double closeness = r0 / nearest;
     const double closeness_loss = alpha > 0.0 ? closeness * closeness * closeness : closeness * closeness;
     return std::fmax(position_error, velocity_error) + DBL_EPSILON * closeness_loss;
+}
+
+}  // namespace
+
+double propagation_alpha_rounding(const StateVector& s, double mu) {
+    const double r = vector_length(s.rx, s.ry, s.rz);
+    const double v = vector_length(s.vx, s.vy, s.vz);
+    return 3.0 * DBL_EPSILON * (v * v + 2.0 * std::fabs(mu) / r);
+}
+
+double estimate_propagation_error(const StateVector& s, const PropagationProblem& p,
+                                  const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
+                                  const StateVector& output, double time_error) {
+    return estimate_error(s, p, ev, fg, output, InheritedErrors{time_error, -1.0, false});
+}
+
+double estimate_anchored_error(const PeriapsisAnchor& anchor, double t, const PropagationProblem& p,
+                               const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
+                               const StateVector& output, double time_error) {
+    // The time of the flight from periapsis, tau0 + t, carries the error of
+    // tau0 and its own rounding.
+    const double tau_error = time_error + anchor.time_error + DBL_EPSILON * (std::fabs(anchor.tau0) + std::fabs(t));
+    const InheritedErrors inherited{tau_error, anchor.alpha_rounding, true};
+    const double from_periapsis = estimate_error(anchor.periapsis, p, ev, fg, output, inherited);
+    return from_periapsis + periapsis_error_growth * anchor.state_error;
 }
 
 }  // namespace twobody

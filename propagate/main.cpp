@@ -74,8 +74,7 @@ int main() {
             } else {
                 std::snprintf(why, sizeof why, "rounding leaves none of its digits");
             }
-            return report_error(program, std::string("cannot compute ") + when + ": " + why +
-                                             " (the flight passes far nearer the centre than its ends)");
+            return report_error(program, std::string("cannot compute ") + when + ": " + why);
         }
         if (!solved) {
             return report_error(program, std::string("cannot compute ") + when +

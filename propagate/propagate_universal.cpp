@@ -1,6 +1,8 @@
 #include "propagate/propagate_universal.h"
 
 #include <cfenv>
+#include <cfloat>
+#include <cmath>
 
 #include "propagate/propagation_stages.h"
 
@@ -18,38 +20,118 @@ void clear_flags_raised_since(int kept) {
     }
 }
 
+// The starting psi of a flight from periapsis by tau: on a hyperbola far
+// from periapsis, the root of e sinh x - x = M (M the mean anomaly) by two
+// fixed-point steps of x = asinh((M + x) / e); else tau / rp, which the root
+// never exceeds.
+double periapsis_starting_psi(const PropagationProblem& p, const Bracket& b, double e) {
+    if (p.alpha > 0.0) {
+        const double root_alpha = std::sqrt(p.alpha);
+        const double m = std::fabs(p.t) * p.alpha * root_alpha / p.mu;
+        if (m > 1.0) {
+            double x = std::asinh(m / e);
+            x = std::asinh((m + x) / e);
+            x = std::asinh((m + x) / e);
+            const double psi = std::copysign(x / root_alpha, p.t);
+            if (strictly_inside(b, psi)) {
+                return psi;
+            }
+        }
+    }
+    return starting_psi(b, p.t, p.r0, 0.0);
+}
+
 }  // namespace
 
 int propagation_fault_flags() {
     return arithmetic_fault_flags;
 }
 
-bool complete_propagation(PropagationInput& input, const PropagationProblem& p, const BracketedIteration& iteration,
-                          int flags_before_solve, StateVector& output, PropagationReport& report) {
+bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared) {
+    PropagationProblem& p = prepared.problem;
+    if (!set_up_problem(input, p)) {
+        return false;
+    }
+    prepared.flags_before_solve = std::fetestexcept(arithmetic_fault_flags);
+    prepared.start = &input.state;
+    prepared.psi_offset = 0.0;
+
+    // A flight from far out is flown from periapsis.
+    prepared.anchored = p.sigma0 * p.t < 0.0 && anchor_at_periapsis(input.state, p, prepared.anchor);
+    if (prepared.anchored) {
+        p = PropagationProblem{prepared.anchor.rp, 0.0, p.alpha, p.mu, prepared.anchor.tau0 + input.t};
+        prepared.start = &prepared.anchor.periapsis;
+        prepared.psi_offset = prepared.anchor.psi0;
+    }
+
+    // A flight of many revolutions is flown for what is left of its last.
+    prepared.periods.count = 0.0;
+    prepared.periods.time_error = 0.0;
+    if (spans_many_revolutions(p) && remove_whole_periods(p, prepared.periods)) {
+        prepared.periods.time_error =
+            removed_time_error(p, prepared.periods, propagation_alpha_rounding(input.state, input.mu));
+        prepared.psi_offset -= prepared.periods.count * prepared.periods.psi_period;
+    }
+
+    // The start: the caller's estimate carried over to the problem solved,
+    // when it lies inside the bracket of the flight asked for and of the
+    // one solved.
+    prepared.bracket = starting_bracket(p.t);
+    const bool changed = prepared.anchored || prepared.periods.count != 0.0;
+    if (!changed) {
+        prepared.psi = starting_psi(prepared.bracket, p.t, p.r0, input.psi);
+        return true;
+    }
+    const double carried = input.psi + prepared.psi_offset;
+    if (strictly_inside(starting_bracket(input.t), input.psi) && strictly_inside(prepared.bracket, carried)) {
+        prepared.psi = carried;
+    } else if (prepared.anchored) {
+        prepared.psi = periapsis_starting_psi(p, prepared.bracket, prepared.anchor.e);
+    } else {
+        prepared.psi = starting_psi(prepared.bracket, p.t, p.r0, 0.0);
+    }
+    return true;
+}
+
+bool complete_propagation(PropagationInput& input, const PreparedPropagation& prepared,
+                          const BracketedIteration& iteration, StateVector& output, PropagationReport& report) {
+    const PropagationProblem& p = prepared.problem;
+
     // The solve's end; trials that overflow only narrow the bracket.
-    TimeEquationSolution solution{};
-    complete_solve(p, input.state, iteration, solution);
+    TimeEquationSolution solution;
+    complete_solve(p, *prepared.start, iteration, solution);
     report.evaluations = solution.evaluations;
-    clear_flags_raised_since(flags_before_solve);
+    clear_flags_raised_since(prepared.flags_before_solve);
     if (!solution.solved) {
         return false;
     }
 
     // The new state, and what rounding leaves of its accuracy.
     const LagrangeCoefficients fg = lagrange_coefficients(p, solution.final);
-    state_from_f_and_g(input.state, fg, output);
+    if (prepared.anchored) {
+        state_from_f_and_g_at_periapsis(*prepared.start, p, solution.final, fg, output);
+    } else {
+        state_from_f_and_g(*prepared.start, fg, output);
+    }
     const int flags_after_state = std::fetestexcept(arithmetic_fault_flags);
-    report.error_estimate = estimate_propagation_error(input.state, p, solution.final, fg, output);
+    const double removed_time_error = prepared.periods.time_error;
+    if (prepared.anchored) {
+        report.error_estimate = estimate_anchored_error(prepared.anchor, input.t, p, solution.final, fg, output,
+                                                        removed_time_error);
+    } else {
+        report.error_estimate =
+            estimate_propagation_error(*prepared.start, p, solution.final, fg, output, removed_time_error);
+    }
 
     // The estimate raises no fault of its own; nor does a state that is not
     // given out as solved, whose overflow only shows how far it is off.
     const bool accurate = report.error_estimate <= propagation_accuracy_limit;
-    clear_flags_raised_since(accurate ? flags_after_state : flags_before_solve);
+    clear_flags_raised_since(accurate ? flags_after_state : prepared.flags_before_solve);
     if (!accurate) {
         report.outcome = PropagationOutcome::too_inaccurate;
         return false;
     }
-    input.psi = solution.psi;
+    input.psi = prepared.psi_offset != 0.0 ? solution.psi - prepared.psi_offset : solution.psi;
     report.outcome = PropagationOutcome::solved;
     return true;
 }
@@ -59,17 +141,13 @@ bool propagate_universal(PropagationInput& input, StateVector& output, Propagati
     PropagationReport& outcome = report != nullptr ? *report : ignored;
     outcome = PropagationReport{PropagationOutcome::unsolved, 0, 0.0};
 
-    PropagationProblem problem{};
-    if (!set_up_problem(input, problem)) {
+    PreparedPropagation prepared;
+    if (!prepare_propagation(input, prepared)) {
         return false;
     }
-    const int flags_before_solve = std::fetestexcept(arithmetic_fault_flags);
-
-    const Bracket start = starting_bracket(problem.t);
-    const double psi = starting_psi(start, problem.t, problem.r0, input.psi);
-    BracketedIteration iteration{};
-    iterate_in_bracket(problem, start, psi, iteration);
-    return complete_propagation(input, problem, iteration, flags_before_solve, output, outcome);
+    BracketedIteration iteration;
+    iterate_in_bracket(prepared.problem, prepared.bracket, prepared.psi, iteration);
+    return complete_propagation(input, prepared, iteration, output, outcome);
 }
 
 }  // namespace twobody

@@ -26,12 +26,12 @@ enum class PropagationOutcome {
 struct PropagationReport {
     PropagationOutcome outcome;
     int evaluations;        // evaluations of the time equation
-    double error_estimate;  // estimated relative error of the state
+    double error_estimate;  // estimated relative error of the state, never
+                            // below the error on the reference flights
 };
 
 // The relative error beyond which a propagated state is not given out as
-// solved, relative to its size. The estimate is a rough one, meant to catch
-// the flights whose digits are lost, not to grade the others.
+// solved, relative to its size.
 inline constexpr double propagation_accuracy_limit = 1e-5;
 
 // Advances input.state by input.t under input.mu and writes the state at
@@ -41,22 +41,28 @@ inline constexpr double propagation_accuracy_limit = 1e-5;
 // it lies strictly inside the starting bracket, else from t/r0; when those
 // eleven evaluations leave it unsolved, a safeguarded continuation (Newton
 // steps, expansion and bisection of the bracket, never beyond the bound
-// |t| / periapsis of the root) solves it to double precision. The final psi
-// of a solved propagation is written back into input.psi.
+// |t| / periapsis of the root) solves it to double precision. A flight that
+// heads in from far out (more than 8 periapsis distances on a hyperbola or
+// parabola, 64 on an ellipse) is flown from the state at periapsis instead,
+// found from the angular momentum, the eccentricity vector and Kepler's
+// equation in universal form, so that every flight is solved from the end
+// nearer the centre. The final psi of a solved propagation (from the start,
+// on either path) is written back into input.psi.
 //
 // Returns true when the time equation was solved and the state is accurate
-// to within propagation_accuracy_limit, as estimated from the rounding of
-// the time equation and of the f and g sums. Returns false when it could not
-// be solved (output is then not written), or when the flight loses too many
-// digits (output is written but not to be trusted; hyperbolic flights that
-// head in from far out to a far nearer periapsis do); input.psi is then left
-// as it was. report, when given,
-// says which, with the number of evaluations and the error estimate. t = 0
-// gives back the initial state with psi = 0. An initial position of zero
-// length, or a state too large to represent, raises the floating-point
-// exception flags (the caller tests them); flags raised by trial
-// evaluations that overflowed are cleared, since such a trial only narrows
-// the bracket.
+// to within propagation_accuracy_limit, as estimated from the computation
+// done: the time error left, the largest terms of the time equation and of
+// the f and g sums, the growth of rounding through the doublings, the
+// rounding of alpha, and on the path from periapsis the errors of the
+// periapsis state and of the time from there. Returns false when it could
+// not be solved (output is then not written), or when the estimate exceeds
+// the limit (output is written but not to be trusted); input.psi is then
+// left as it was. report, when given, says which, with the number of
+// evaluations and the error estimate. t = 0 gives back the initial state
+// with psi = 0. An initial position of zero length, or a state too large to
+// represent, raises the floating-point exception flags (the caller tests
+// them); flags raised by trial evaluations that overflowed are cleared,
+// since such a trial only narrows the bracket.
 bool propagate_universal(PropagationInput& input, StateVector& output,
                          PropagationReport* report = nullptr);
 

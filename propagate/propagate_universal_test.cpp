@@ -230,30 +230,57 @@ TEST(PropagateUniversal, StartFarBeyondTheBoundOfTheRootIsSolved) {
 }
 
 // Regression: hyperbolic flights that head in from far out towards a far
-// nearer periapsis lose digits as the square of the ratio of the distances,
-// up to states off by 170 orders of magnitude, which were printed as solved.
-// They are reported instead; the same flights short of the periapsis, and a
-// milder flyby, still solve.
-TEST(PropagateUniversal, FlybyThatLosesItsDigitsIsReported) {
+// nearer periapsis lost digits as the square of the ratio of the distances
+// and more, up to states off by 170 orders of magnitude, and were then
+// refused. They are flown from the periapsis instead and solved; the
+// references are the 50-digit flights of the same doubles. From periapsis
+// the flight sweeps a hyperbolic anomaly of about 20, and the doublings of
+// the series leave errors of that many units in the last place.
+TEST(PropagateUniversal, FlybyFromFarOutIsFlownFromPeriapsis) {
     struct Case {
         StateVector start;
         double t;
-        bool solved;
+        StateVector reference;
     };
     const Case cases[] = {
-        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0}, 1576.780105, true},
-        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0}, 3153.56021, false},
-        {{0.0, 10.0, 3e7, 0.0, 0.0, -20000.0}, 1576.780105, false},
-        {{7000.0, 0.0, 4e7, 0.0, 0.0, -25000.0}, 1576.780105, true},
+        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0},
+         3153.56021,
+         {0.0, -79022.961130508131, -44606736.318738692, 0.0, -53.146683874759673, -29999.952923828411}},
+        {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0},
+         6307.12042,
+         {0.0, -246624.22869062777, -139213394.16076187, 0.0, -53.146683874401074, -29999.95292362599}},
     };
     for (const Case& c : cases) {
         PropagationInput input{c.start, c.t, earth_mu, 0.0};
         StateVector output{};
         PropagationReport report{};
-        EXPECT_EQ(propagate_universal(input, output, &report), c.solved) << "t " << c.t << " y " << c.start.ry;
-        EXPECT_EQ(report.outcome, c.solved ? PropagationOutcome::solved : PropagationOutcome::too_inaccurate);
-        EXPECT_EQ(input.psi == 0.0, !c.solved) << "psi is written back only when solved";
+        ASSERT_TRUE(propagate_universal(input, output, &report)) << "t " << c.t;
+        EXPECT_EQ(report.outcome, PropagationOutcome::solved);
+        const double error = state_difference(c.reference, output);
+        EXPECT_LT(error, 2e-14) << "t " << c.t;
+        EXPECT_GE(report.error_estimate, error) << "t " << c.t;
+        EXPECT_LT(report.error_estimate, 1e-12) << "t " << c.t;
     }
+}
+
+// Regression: over a number of revolutions just short of a power of two the
+// doublings of the series pass close to whole turns again and again, and
+// each rounding there is magnified: this flight of 16383.6 revolutions at
+// e = 0.93 (found by fuzzing) was off by 2.1e-8, a thousand times what one
+// unit in the last place of an input moves it (2.1e-11), and its estimate
+// said 3.6e-10. Its whole periods are now taken out first.
+TEST(PropagateUniversal, ThousandsOfRevolutionsKeepTheirDigits) {
+    const StateVector start{-0.52285778658756499, 0.34375, 0.12500023971369956,
+                            14.000000716318027, 0.011613845832357583, -0.49580955505371094};
+    const StateVector reference{-0.5829070740153524, 0.18614461451163696, 0.078382485939902074,
+                                -10.098084328626704, 11.491156908556922, 3.9153385053202981};
+    PropagationInput input{start, 1024.0, 493.20922856777906, 0.0};
+    StateVector output{};
+    PropagationReport report{};
+    ASSERT_TRUE(propagate_universal(input, output, &report));
+    const double error = state_difference(reference, output);
+    EXPECT_LT(error, 50.0 * 2.1e-11);
+    EXPECT_GE(report.error_estimate, error);
 }
 
 TEST(PropagateUniversal, ZeroPositionIsAnArithmeticFault) {

@@ -8,21 +8,43 @@
 #include "propagate/accuracy_estimate.h"
 #include "propagate/bracketed_iteration.h"
 #include "propagate/continuation.h"
+#include "propagate/periapsis_anchor.h"
 #include "propagate/propagate_universal.h"
 #include "propagate/state_from_f_and_g.h"
 #include "propagate/time_equation.h"
+#include "propagate/whole_periods.h"
 
 namespace twobody {
 
-// Everything after the bracketed iteration of input's problem p: the
+// A flight made ready for its solve: the problem that is solved, from which
+// state, and where the solve starts.
+struct PreparedPropagation {
+    PropagationProblem problem;  // the problem whose time equation is solved
+    const StateVector* start;    // its initial state: the input's, or the anchor's periapsis
+    Bracket bracket;             // the starting bracket
+    double psi;                  // the starting psi
+    bool anchored;               // re-anchored at periapsis
+    PeriapsisAnchor anchor;      // where, when anchored
+    WholePeriods periods;        // the whole periods taken out of its time
+    double psi_offset;           // psi of the problem solved less psi from the start
+    int flags_before_solve;      // fault flags raised before the preparation's own
+};
+
+// Sets up the problem of input; for a flight that heads in from far out,
+// re-anchors it at periapsis (the problem is then the flight from periapsis by
+// tau0 + t); and takes the whole periods out of a flight of many revolutions
+// of an ellipse. False, with the fault flags raised, when the set-up faults (an
+// initial position of zero length, a state whose set-up overflows).
+bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared);
+
+// Everything after the bracketed iteration of a prepared flight: the
 // continuation where it left the equation unsolved, the new state, the
 // accuracy estimate and the report, with the return value, the output, the
-// psi written back and the fault flags of propagate_universal.
-// flags_before_solve holds the fault flags (FE_DIVBYZERO, FE_INVALID,
-// FE_OVERFLOW) that were raised before the first evaluation; those the
-// solve raises are cleared.
-bool complete_propagation(PropagationInput& input, const PropagationProblem& p, const BracketedIteration& iteration,
-                          int flags_before_solve, StateVector& output, PropagationReport& report);
+// psi written back and the fault flags of propagate_universal. The flags
+// raised since the preparation began are cleared, except those of a state
+// given out as solved.
+bool complete_propagation(PropagationInput& input, const PreparedPropagation& prepared,
+                          const BracketedIteration& iteration, StateVector& output, PropagationReport& report);
 
 // The fault flags that the stages test and clear.
 int propagation_fault_flags();

@@ -23,4 +23,12 @@ LagrangeCoefficients lagrange_coefficients(const PropagationProblem& p, const Ti
 // initial component added last.
 void state_from_f_and_g(const StateVector& s, const LagrangeCoefficients& fg, StateVector& output);
 
+// The state at the end of a flight from periapsis: the position as above,
+// the velocity V = V0 G-dot + P0 F-dot with G-dot = rp s0 / r whole, so that
+// a velocity far smaller than the one at periapsis does not come out as a
+// difference of that one with itself.
+void state_from_f_and_g_at_periapsis(const StateVector& periapsis, const PropagationProblem& p,
+                                     const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
+                                     StateVector& output);
+
 }  // namespace twobody

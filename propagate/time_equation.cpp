@@ -83,6 +83,7 @@ void evaluate_time_equation(const PropagationProblem& p, double psi, TimeEquatio
     const double dt = (p.mu * c3 + g) - p.t;
     const double r = std::fabs(p.r0 * s0 + p.sigma0 * c1 + p.mu * c2);
 
+    ev.s0 = s0;
     ev.c1 = c1;
     ev.c2 = c2;
     ev.c3 = c3;

@@ -18,6 +18,7 @@ struct PropagationProblem {
 // One evaluation of the universal time equation at psi.
 struct TimeEquationEvaluation {
     double psi;
+    double s0;      // s0(alpha psi^2), the cosine-like series
     double c1;      // psi s1(alpha psi^2)
     double c2;      // psi^2 s2
     double c3;      // psi^3 s3

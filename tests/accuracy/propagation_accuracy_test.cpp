@@ -87,7 +87,8 @@ bool propagate(const StateVector& start, double mu, double t, StateVector& end) 
 constexpr double conditioning_allowance = 16.0;
 
 // Every case must be as accurate as its inputs allow, within
-// conditioning_allowance of its one-ulp condition estimate; and within
+// conditioning_allowance of its one-ulp condition estimate, with an accuracy
+// estimate that is not below its error; and within
 // 5e-12 for flights under 10 revolutions, 5e-11 up to 100, unless one ulp of
 // an input alone moves the state by more than that. Those are the most
 // eccentric ellipses, started near periapsis and flown for revolutions:
@@ -113,9 +114,12 @@ TEST(PropagationAccuracy, EveryCaseIsAsAccurateAsItsConditioningAllows) {
     std::map<std::string, Worst> worst;
     for (const PropagationCase& c : cases) {
         StateVector end{};
-        ASSERT_TRUE(propagate(c.start, c.mu, c.t, end)) << describe(c);
+        PropagationInput input{c.start, c.t, c.mu, 0.0};
+        PropagationReport report{};
+        ASSERT_TRUE(propagate_universal(input, end, &report)) << describe(c);
         const double error = state_error(c.reference, end);
         EXPECT_LE(error, conditioning_allowance * c.sensitivity) << describe(c);
+        EXPECT_GE(report.error_estimate, error) << describe(c);
         const double class_bound = c.revolutions < 10.0 ? 5e-12 : 5e-11;
         if (c.sensitivity <= class_bound) {
             EXPECT_LE(error, class_bound) << describe(c);

@@ -22,6 +22,7 @@ from mpmath import mp  # noqa: E402
 
 import apsides  # noqa: E402
 import elements as el  # noqa: E402
+import flybys  # noqa: E402
 import mean_anomalies  # noqa: E402
 import tables  # noqa: E402
 import universal  # noqa: E402
@@ -508,6 +509,10 @@ def table_anomaly(out):
     return {"anomaly": len(rows)}
 
 
+def table_flybys(out):
+    return flybys.write_tables(out, WORST.record)
+
+
 def table_mean_anomalies(out):
     return mean_anomalies.table_elements_to_state_mean_anomalies(out, WORST)
 
@@ -533,7 +538,7 @@ def main(argv=None):
     start = time.time()
     counts = {}
     for fn in (table_kepler, table_anomaly, table_elements_to_state, table_mean_anomalies,
-               table_state_to_elements, table_propagation,
+               table_state_to_elements, table_propagation, table_flybys,
                table_hard_states, table_anomaly_apsides):
         t0 = time.time()
         c = fn(args.out)

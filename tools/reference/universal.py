@@ -94,11 +94,51 @@ def solve_chi(target, r0, sigma0, alpha):
         if done:
             break
     else:
-        raise RuntimeError("universal Kepler equation did not converge")
+        x = _solve_chi_halving(target, r0, sigma0, alpha, lo, hi, tol)
     # one final polishing Newton step
     fx, rx = _kepler_u(x, r0, sigma0, alpha)
     x -= (fx - target) / rx
     return x
+
+
+def _solve_chi_halving(target, r0, sigma0, alpha, lo, hi, tol):
+    """The root inside [lo, hi] where plain Newton steps crawl (a start far
+    above the root of a hyperbola shortens chi by about 1/sqrt(-alpha) a
+    step): a Newton step is taken only when it at least halves the bracket,
+    otherwise the bracket is bisected (geometrically while its ends differ in
+    order of magnitude)."""
+    for _ in range(20000):
+        width = hi - lo
+        if lo > 0 and hi > 16 * lo:
+            x = mp.sqrt(lo * hi)
+        elif hi < 0 and lo < 16 * hi:
+            x = -mp.sqrt(lo * hi)
+        else:
+            x = (lo + hi) / 2
+        fx, rx = _kepler_u(x, r0, sigma0, alpha)
+        fx -= target
+        if fx == 0:
+            return x
+        if fx > 0:
+            hi = x
+        else:
+            lo = x
+        xn = x - fx / rx
+        if lo < xn < hi:
+            fn, rn = _kepler_u(xn, r0, sigma0, alpha)
+            fn -= target
+            if fn == 0:
+                return xn
+            if fn > 0:
+                hi = min(hi, xn)
+            else:
+                lo = max(lo, xn)
+            if 2 * (hi - lo) > width:
+                continue
+            x = xn
+        if hi - lo <= tol * max(abs(lo), abs(hi)):
+            return (lo + hi) / 2
+    raise RuntimeError("universal Kepler equation did not converge")
 
 
 def propagate(r0v, v0v, mu, t):

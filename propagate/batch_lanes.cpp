@@ -1,0 +1,441 @@
+#include "propagate/batch_lanes.h"
+
+#include <cfenv>
+#include <cfloat>
+#include <cstdint>
+
+#include "common/arithmetic_faults.h"
+#include "propagate/propagation_stages.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TWOBODY_AVX2_LANES 1
+#endif
+
+namespace twobody {
+
+#if defined(TWOBODY_AVX2_LANES)
+
+namespace {
+
+// The code below is compiled for AVX2 alone (no FMA, and the build's
+// -ffp-contract=off holds): each lane performs the scalar routine's
+// operations in its order, every one rounded as the scalar one is, so each
+// lane's results are the scalar results bit for bit.
+#define TWOBODY_AVX2 __attribute__((target("avx2")))
+
+// Four lanes of doubles, and of masks with all 64 bits set where true.
+typedef double Doubles __attribute__((vector_size(32)));
+typedef std::int64_t Masks __attribute__((vector_size(32)));
+
+// Eight lanes, as two groups of four whose chains of divisions overlap; the
+// loops over the groups are unrolled (#pragma GCC unroll 2), so that both
+// groups stay in registers.
+constexpr int groups = 2;
+constexpr int lanes_per_group = 4;
+constexpr int lanes = groups * lanes_per_group;
+
+// The bracketed iteration stops after its eleventh evaluation.
+constexpr double newton_pass_limit = 10.0;
+
+// Divisors of the two eight-term series, innermost first.
+constexpr double q_divisors[] = {342.0, 272.0, 210.0, 156.0, 110.0, 72.0, 42.0};
+constexpr double s4_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0, 56.0, 30.0};
+
+// The problems in the lanes: their constants, the next trial, the bracket,
+// the last evaluation, and where each problem stands. Per lane besides, the
+// problem's index and its flight as prepared for the solve.
+struct Lanes {
+    Doubles r0[groups];
+    Doubles sigma0[groups];
+    Doubles alpha[groups];
+    Doubles mu[groups];
+    Doubles t[groups];
+    Doubles psi[groups];     // the next trial; on leaving, the psi the iteration left
+    Doubles passes[groups];  // evaluations made
+    Doubles psi_low[groups];
+    Doubles psi_high[groups];
+    Doubles dt_low[groups];
+    Doubles dt_high[groups];
+    // The last evaluation; where one overflowed, all but its psi stay as
+    // they were, as in the scalar record.
+    Doubles ev_psi[groups];
+    Doubles s0[groups];
+    Doubles c1[groups];
+    Doubles c2[groups];
+    Doubles c3[groups];
+    Doubles g[groups];
+    Doubles dt[groups];
+    Doubles r[groups];
+    Masks finite[groups];
+    Masks solved[groups];
+    Masks active[groups];
+
+    std::size_t index[lanes];
+    PreparedPropagation prepared[lanes];
+};
+
+TWOBODY_AVX2 inline Doubles splat(double x) {
+    return Doubles{x, x, x, x};
+}
+
+TWOBODY_AVX2 inline Doubles absolute(Doubles x) {
+    const Masks magnitude_bits{INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
+    return (Doubles)((Masks)x & magnitude_bits);
+}
+
+// a where m is true, else b.
+TWOBODY_AVX2 inline Doubles select(Masks m, Doubles a, Doubles b) {
+    return (Doubles)(((Masks)a & m) | ((Masks)b & ~m));
+}
+
+TWOBODY_AVX2 inline int lane_bits(Masks m) {
+    return _mm256_movemask_pd((__m256d)(Doubles)m);
+}
+
+// Whether x is finite: |x| <= DBL_MAX, false for NaN as std::isfinite.
+TWOBODY_AVX2 inline Masks finite(Doubles x) {
+    return (Masks)(absolute(x) <= splat(DBL_MAX));
+}
+
+TWOBODY_AVX2 inline Masks strictly_inside(Doubles psi_low, Doubles psi_high, Doubles psi) {
+    return (Masks)(psi_low < psi) & (Masks)(psi < psi_high);
+}
+
+// The time equation at the trial psi of every lane, as
+// evaluate_time_equation evaluates it.
+TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
+    const Doubles zero = splat(0.0);
+    const Doubles one = splat(1.0);
+
+    // Quartering. z is multiplied by 0.25 until |z| <= 1, n times, and the
+    // binary exponent of z tells n at once: for |z| = m 2^e with 1 <= m < 2,
+    // n = ceil(e / 2) where m = 1 and ceil((e + 1) / 2) otherwise, and none
+    // for |z| <= 1. Each multiplication by 0.25 is exact, so the quartered z
+    // is z 2^-n 2^-n (n is at most 512). A z that overflowed is not
+    // quartered.
+    Doubles z_full[groups];
+    Doubles z[groups];
+    Masks n[groups];
+    Masks in_range[groups];
+    int quartered_lanes = 0;
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
+        z_full[h] = (l.alpha[h] * l.psi[h]) * l.psi[h];
+        in_range[h] = finite(z_full[h]);
+        const Doubles magnitude = absolute(select(in_range[h], z_full[h], zero));
+        const Masks above = (Masks)(magnitude > one);
+        const Masks bits = (Masks)magnitude;
+        const Masks e = (bits >> 52) - 1023;
+        const Masks fractional = (Masks)((bits & 0x000fffffffffffff) != 0);
+        n[h] = ((e + 1 - fractional) >> 1) & above;
+        const Doubles scale = (Doubles)((1023 - n[h]) << 52);
+        z[h] = (z_full[h] * scale) * scale;
+        z[h] = select(in_range[h], z[h], zero);
+        quartered_lanes |= lane_bits(above);
+    }
+    const bool quartered = quartered_lanes != 0;
+
+    // Series, each summed from the inside out.
+    Doubles s0[groups];
+    Doubles s1[groups];
+    Doubles s2[groups];
+    Doubles s3[groups];
+    Doubles u[groups];
+    Doubles v[groups];
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
+        u[h] = one;
+        v[h] = one;
+    }
+    for (int k = 0; k < 7; ++k) {
+        #pragma GCC unroll 2
+        for (int h = 0; h < groups; ++h) {
+            u[h] = one + (u[h] * z[h]) / splat(q_divisors[k]);
+            v[h] = one + (v[h] * z[h]) / splat(s4_divisors[k]);
+        }
+    }
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
+        const Doubles q = u[h] / splat(40.0);
+        const Doubles s4 = v[h] / splat(24.0);
+        s3[h] = (z[h] * q + splat(0.5)) / splat(3.0);
+        s2[h] = z[h] * s4 + splat(0.5);
+        s1[h] = z[h] * s3[h] + one;
+        s0[h] = z[h] * s2[h] + one;
+    }
+
+    // Doubling back, lane by lane as many times as it was quartered.
+    for (std::int64_t k = 0; quartered; ++k) {
+        int any = 0;
+        #pragma GCC unroll 2
+        for (int h = 0; h < groups; ++h) {
+            const Masks doubling = (Masks)(n[h] > k);
+            any |= lane_bits(doubling);
+            const Doubles s1_doubled = s0[h] * s1[h];
+            const Doubles s0_doubled = (splat(2.0) * s0[h]) * s0[h] - one;
+            s1[h] = select(doubling, s1_doubled, s1[h]);
+            s0[h] = select(doubling, s0_doubled, s0[h]);
+        }
+        if (any == 0) {
+            break;
+        }
+    }
+    for (int h = 0; h < groups && quartered; ++h) {
+        const Masks doubled = (Masks)(n[h] > 0);
+        const Doubles divisor = select(doubled, z_full[h], one);
+        s2[h] = select(doubled, (s0[h] - one) / divisor, s2[h]);
+        s3[h] = select(doubled, (s1[h] - one) / divisor, s3[h]);
+    }
+
+    // Universal functions, time error and distance.
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
+        const Doubles psi = l.psi[h];
+        const Doubles c1 = s1[h] * psi;
+        const Doubles c2 = (s2[h] * psi) * psi;
+        const Doubles c3 = ((s3[h] * psi) * psi) * psi;
+        const Doubles g = l.r0[h] * c1 + l.sigma0[h] * c2;
+        const Doubles dt = (l.mu[h] * c3 + g) - l.t[h];
+        const Doubles r = absolute((l.r0[h] * s0[h] + l.sigma0[h] * c1) + l.mu[h] * c2);
+
+        const Masks written = in_range[h];
+        l.ev_psi[h] = psi;
+        l.s0[h] = select(written, s0[h], l.s0[h]);
+        l.c1[h] = select(written, c1, l.c1[h]);
+        l.c2[h] = select(written, c2, l.c2[h]);
+        l.c3[h] = select(written, c3, l.c3[h]);
+        l.g[h] = select(written, g, l.g[h]);
+        l.dt[h] = select(written, dt, l.dt[h]);
+        l.r[h] = select(written, r, l.r[h]);
+        l.finite[h] = written & finite(c1) & finite(c2) & finite(g) & finite(dt) & finite(r);
+    }
+}
+
+// One pass of the bracketed iteration in every active lane after its
+// evaluation, as iterate_in_bracket makes it: the bracket narrowed, the next
+// trial the first candidate strictly inside it. Returns, per group, the
+// lanes whose iteration has ended.
+TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
+    const Doubles zero = splat(0.0);
+    const Doubles one = splat(1.0);
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
+        const Masks active = l.active[h];
+        l.passes[h] = select(active, l.passes[h] + one, l.passes[h]);
+        const Doubles ev_psi = l.ev_psi[h];
+        const Doubles dt = l.dt[h];
+        const Doubles r = l.r[h];
+        const Doubles t = l.t[h];
+
+        const Masks evaluated = active & l.finite[h];
+        const Masks dt_zero = (Masks)(dt == zero);
+        const Masks going_on = evaluated & ~dt_zero;
+
+        // Narrowing.
+        const Masks low = going_on & (Masks)(dt < zero);
+        const Masks high = going_on & ~(Masks)(dt < zero);
+        const Doubles psi_low = select(low, ev_psi, l.psi_low[h]);
+        const Doubles dt_low = select(low, dt, l.dt_low[h]);
+        const Doubles psi_high = select(high, ev_psi, l.psi_high[h]);
+        const Doubles dt_high = select(high, dt, l.dt_high[h]);
+        l.psi_low[h] = psi_low;
+        l.dt_low[h] = dt_low;
+        l.psi_high[h] = psi_high;
+        l.dt_high[h] = dt_high;
+
+        // Candidates of the next trial, in order; the others only where a
+        // lane's Newton step leaves its bracket.
+        const Doubles newton = ev_psi - dt / r;
+        const Masks in_newton = strictly_inside(psi_low, psi_high, newton);
+        Doubles next = newton;
+        Masks found = in_newton;
+        if (lane_bits(going_on & ~in_newton) != 0) {
+            const Masks low_smaller = (Masks)(absolute(dt_low) < absolute(dt_high));
+            const Masks high_smaller = (Masks)(absolute(dt_high) < absolute(dt_low));
+            const Doubles extrapolated =
+                select(low_smaller, psi_low * (one - (splat(4.0) * dt_low) / t),
+                       select(high_smaller, psi_high * (one - (splat(4.0) * dt_high) / t), newton));
+            const Doubles doubled = select((Masks)(t > zero), splat(2.0) * psi_low, splat(2.0) * psi_high);
+            const Doubles interpolated = psi_low + (psi_high - psi_low) * (-dt_low / (dt_high - dt_low));
+            const Doubles bisected = psi_low + (psi_high - psi_low) * splat(0.5);
+            const Masks in_extrapolated = strictly_inside(psi_low, psi_high, extrapolated);
+            const Masks in_doubled = strictly_inside(psi_low, psi_high, doubled);
+            const Masks in_interpolated = strictly_inside(psi_low, psi_high, interpolated);
+            const Masks in_bisected = strictly_inside(psi_low, psi_high, bisected);
+            next = select(in_newton, newton,
+                          select(in_extrapolated, extrapolated,
+                                 select(in_doubled, doubled, select(in_interpolated, interpolated, bisected))));
+            found = in_newton | in_extrapolated | in_doubled | in_interpolated | in_bisected;
+        }
+
+        // Where each lane's iteration ends, and whether it solved.
+        const Masks at_limit = going_on & found & (Masks)(l.passes[h] > splat(newton_pass_limit));
+        const Masks bounds_closed = going_on & ~found;
+        const Masks correction_below_rounding = (Masks)(r > zero) & (Masks)(newton == ev_psi);
+        const Masks continuing = going_on & found & ~at_limit;
+        l.solved[h] = (evaluated & dt_zero) | bounds_closed | (at_limit & correction_below_rounding);
+        l.psi[h] = select(going_on, next, ev_psi);
+        ended[h] = lane_bits(active & ~continuing);
+    }
+}
+
+// Clears the fault flags of the SSE unit where they are raised: those that
+// the lanes raise belong to no problem, and the stages after the bracketed
+// iteration would clear them at the far higher cost of rewriting the whole
+// floating-point environment.
+inline void clear_sse_faults() {
+    const unsigned status = _mm_getcsr();
+    const unsigned faults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+    if ((status & faults) != 0) {
+        _mm_setcsr(status & ~faults);
+    }
+}
+
+// Puts the next problem that reaches the bracketed iteration into lane j;
+// problems whose set-up fails are finished on the way. The lane is left
+// inactive when there are none.
+void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t& next, const BatchOutputs& out,
+               int& all_raised) {
+    const int h = j / lanes_per_group;
+    const int i = j % lanes_per_group;
+    while (next < inputs.size()) {
+        const std::size_t k = next++;
+        // A set-up that succeeds raises no fault: its results are finite,
+        // and in its formulas an overflow or an invalid operation leaves an
+        // infinity or a NaN in them (no operation turns either back into a
+        // finite number; the one division is by the finite, non-zero r0).
+        // So the flags before the solve are none, as for the scalar routine
+        // called with the flags cleared, and they are worked with only for a
+        // set-up that fails.
+        PreparedPropagation& prepared = l.prepared[j];
+        if (!prepare_propagation(inputs[k], prepared)) {
+            clear_arithmetic_faults();
+            prepare_propagation(inputs[k], prepared);
+            record_problem(out, k, false, PropagationReport{PropagationOutcome::unsolved, 0, 0.0},
+                           raised_arithmetic_faults(), all_raised);
+            continue;
+        }
+        prepared.flags_before_solve = 0;
+        l.index[j] = k;
+        const PropagationProblem& p = prepared.problem;
+        const Bracket& b = prepared.bracket;
+        l.r0[h][i] = p.r0;
+        l.sigma0[h][i] = p.sigma0;
+        l.alpha[h][i] = p.alpha;
+        l.mu[h][i] = p.mu;
+        l.t[h][i] = p.t;
+        l.psi[h][i] = prepared.psi;
+        l.passes[h][i] = 0.0;
+        l.psi_low[h][i] = b.psi_low;
+        l.psi_high[h][i] = b.psi_high;
+        l.dt_low[h][i] = b.dt_low;
+        l.dt_high[h][i] = b.dt_high;
+        l.ev_psi[h][i] = 0.0;
+        l.s0[h][i] = 0.0;
+        l.c1[h][i] = 0.0;
+        l.c2[h][i] = 0.0;
+        l.c3[h][i] = 0.0;
+        l.g[h][i] = 0.0;
+        l.dt[h][i] = 0.0;
+        l.r[h][i] = 0.0;
+        l.finite[h][i] = 0;
+        l.active[h][i] = -1;
+        return;
+    }
+    // An idle lane evaluates at z = 0, which costs no quartering, and raises
+    // no fault.
+    l.r0[h][i] = 1.0;
+    l.sigma0[h][i] = 0.0;
+    l.alpha[h][i] = 0.0;
+    l.mu[h][i] = 0.0;
+    l.t[h][i] = 1.0;
+    l.psi[h][i] = 0.0;
+    l.psi_low[h][i] = 0.0;
+    l.psi_high[h][i] = unbounded_psi;
+    l.dt_low[h][i] = -1.0;
+    l.dt_high[h][i] = unbounded_psi;
+    l.active[h][i] = 0;
+}
+
+// Hands the problem of lane j, whose bracketed iteration has ended, to the
+// scalar stages that follow it.
+bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, const BatchOutputs& out,
+                 int& all_raised) {
+    const int h = j / lanes_per_group;
+    const int i = j % lanes_per_group;
+    BracketedIteration iteration{};
+    iteration.last = TimeEquationEvaluation{l.ev_psi[h][i], l.s0[h][i], l.c1[h][i], l.c2[h][i], l.c3[h][i],
+                                            l.g[h][i],      l.dt[h][i], l.r[h][i],  l.finite[h][i] != 0};
+    iteration.bracket = Bracket{l.psi_low[h][i], l.psi_high[h][i], l.dt_low[h][i], l.dt_high[h][i]};
+    iteration.passes = static_cast<int>(l.passes[h][i]);
+    iteration.psi = l.psi[h][i];
+    iteration.solved = l.solved[h][i] != 0;
+
+    // No flag was raised before its solve (its set-up raised none), so the
+    // stages clear every flag raised when its solve ends, those the lanes
+    // and the problems before it left included: the flags after them are
+    // this problem's own.
+    const std::size_t k = l.index[j];
+    PropagationReport report{PropagationOutcome::unsolved, 0, 0.0};
+    const bool solved = complete_propagation(inputs[k], l.prepared[j], iteration, out.states[k], report);
+    return record_problem(out, k, solved, report, raised_arithmetic_faults(), all_raised);
+}
+
+}  // namespace
+
+bool lanes_available() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out,
+                                            int& all_raised) {
+    Lanes l{};
+    std::size_t next = 0;
+    std::size_t solved = 0;
+    for (int j = 0; j < lanes; ++j) {
+        fill_lane(l, j, inputs, next, out, all_raised);
+    }
+    for (;;) {
+        int active = 0;
+        for (int h = 0; h < groups; ++h) {
+            active |= lane_bits(l.active[h]);
+        }
+        if (active == 0) {
+            break;
+        }
+        evaluate_in_lanes(l);
+        int ended[groups];
+        iterate_in_lanes(l, ended);
+        int any_ended = 0;
+        for (int h = 0; h < groups; ++h) {
+            any_ended |= ended[h];
+        }
+        if (any_ended != 0) {
+            clear_sse_faults();
+        }
+        for (int h = 0; h < groups; ++h) {
+            for (int bits = ended[h]; bits != 0; bits &= bits - 1) {
+                const int j = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));
+                solved += finish_lane(l, j, inputs, out, all_raised) ? 1 : 0;
+                fill_lane(l, j, inputs, next, out, all_raised);
+            }
+        }
+    }
+    return solved;
+}
+
+#else
+
+bool lanes_available() {
+    return false;
+}
+
+std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised) {
+    return propagate_one_by_one(inputs, out, all_raised);
+}
+
+#endif
+
+}  // namespace twobody

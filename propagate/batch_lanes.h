@@ -1,0 +1,50 @@
+// The two ways the batch propagation runs: problem by problem through the
+// scalar routine, and in lockstep over the vector lanes of a processor with
+// AVX2. Both give what propagate_universal gives, problem by problem.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "propagate/propagate_universal.h"
+
+namespace twobody {
+
+// What the batch writes for each problem besides its state and psi.
+struct BatchOutputs {
+    std::span<StateVector> states;
+    std::span<PropagationReport> reports;  // empty when not wanted
+    std::span<int> faults;                 // empty when not wanted
+};
+
+// The end of one problem: its report and faults stored where they are
+// wanted, and its faults added to all raised; true when it was solved.
+inline bool record_problem(const BatchOutputs& out, std::size_t k, bool solved, const PropagationReport& report,
+                           int faults, int& all_raised) {
+    if (!out.reports.empty()) {
+        out.reports[k] = report;
+    }
+    if (!out.faults.empty()) {
+        out.faults[k] = faults;
+    }
+    all_raised |= faults;
+    return solved;
+}
+
+// Each problem through propagate_universal, its flags cleared before it and
+// read after it. Returns the number solved; all_raised receives the union
+// of the problems' faults. The flags are left as the last problem left them.
+std::size_t propagate_one_by_one(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised);
+
+// Whether the processor runs propagate_in_lanes.
+bool lanes_available();
+
+// The same as propagate_one_by_one, with the time equations and the
+// bracketed iterations of eight problems at a time evaluated side by side
+// in AVX2 lanes, each lane doing exactly the scalar operations; a lane is
+// refilled with the next problem as soon as its problem leaves the
+// bracketed iteration, and the rest of that problem (continuation, state,
+// estimate) runs through the scalar stages. Only where lanes_available().
+std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised);
+
+}  // namespace twobody

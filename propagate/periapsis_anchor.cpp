@@ -1,0 +1,132 @@
+#include "propagate/periapsis_anchor.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace twobody {
+
+namespace {
+
+// Below this |x0| (the eccentric or hyperbolic anomaly of the start) the
+// time from periapsis is summed from the series, where the closed form
+// (sigma0 - mu psi0) / alpha would cancel.
+constexpr double closed_form_anomaly = 1.0;
+
+// a b - c d to within about an ulp of the result, however much the two
+// products cancel (Kahan's algorithm with fused multiply-adds: the rounding
+// error of c d is found exactly and added back).
+double difference_of_products(double a, double b, double c, double d) {
+    const double cd = c * d;
+    const double cd_error = std::fma(-c, d, cd);
+    const double ab_less_cd = std::fma(a, b, -cd);
+    return ab_less_cd + cd_error;
+}
+
+}  // namespace
+
+bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, PeriapsisAnchor& anchor) {
+    const double r0 = p.r0;
+    const double sigma0 = p.sigma0;
+    const double alpha = p.alpha;
+    const double mu = p.mu;
+    if (!(sigma0 * p.t < 0.0) || !(mu > 0.0)) {
+        return false;  // not heading in, or no periapsis to head for
+    }
+
+    // Whether the start lies beyond so many periapsis distances: r0 > k rp
+    // with rp = h^2 / (mu (1 + e)) is 1 + e > w = k h^2 / (r0 mu), tested on
+    // e^2 = 1 + alpha h^2 / mu^2 with the plain angular momentum, with no
+    // square root.
+    const double ratio = alpha < 0.0 ? elliptic_anchor_ratio : hyperbolic_anchor_ratio;
+    const double plain_x = s.ry * s.vz - s.rz * s.vy;
+    const double plain_y = s.rz * s.vx - s.rx * s.vz;
+    const double plain_z = s.rx * s.vy - s.ry * s.vx;
+    const double plain_h2 = plain_x * plain_x + plain_y * plain_y + plain_z * plain_z;
+    const double w_minus_1 = ratio * plain_h2 / (r0 * mu) - 1.0;
+    if (!(w_minus_1 <= 0.0 || 1.0 + alpha * (plain_h2 / (mu * mu)) > w_minus_1 * w_minus_1)) {
+        return false;
+    }
+
+    // Angular momentum, to within rounding of its own size, eccentricity and
+    // periapsis distance: e^2 - 1 = alpha h^2 / mu^2 and rp = p / (1 + e),
+    // with no cancellation.
+    const double hx = difference_of_products(s.ry, s.vz, s.rz, s.vy);
+    const double hy = difference_of_products(s.rz, s.vx, s.rx, s.vz);
+    const double hz = difference_of_products(s.rx, s.vy, s.ry, s.vx);
+    const double h2 = hx * hx + hy * hy + hz * hz;
+    const double e = std::sqrt(std::fmax(0.0, 1.0 + alpha * (h2 / (mu * mu))));
+    const double rp = (h2 / mu) / (1.0 + e);
+    if (!(rp > 0.0) || !std::isfinite(rp) || !(r0 > ratio * rp) || !(e > 0.0)) {
+        return false;
+    }
+
+    // Direction of periapsis, the eccentricity vector (v0 x h) / mu - r0 /
+    // |r0|: far out |v0 x h| / mu is about sqrt(e^2 - 1) and the two terms
+    // are about at right angles, so they do not cancel.
+    const double ex = (s.vy * hz - s.vz * hy) / mu - s.rx / r0;
+    const double ey = (s.vz * hx - s.vx * hz) / mu - s.ry / r0;
+    const double ez = (s.vx * hy - s.vy * hx) / mu - s.rz / r0;
+    const double e_length = std::sqrt(ex * ex + ey * ey + ez * ez);
+    const double ux = ex / e_length;
+    const double uy = ey / e_length;
+    const double uz = ez / e_length;
+
+    // The state at periapsis: rp along it, and mu (1 + e) / h along h x it.
+    const double vp_over_h = mu * (1.0 + e) / h2;
+    anchor.periapsis = StateVector{rp * ux,
+                                   rp * uy,
+                                   rp * uz,
+                                   vp_over_h * (hy * uz - hz * uy),
+                                   vp_over_h * (hz * ux - hx * uz),
+                                   vp_over_h * (hx * uy - hy * ux)};
+    anchor.rp = rp;
+    anchor.e = e;
+
+    // The anomaly of the start from periapsis, from mu e sinh x = sigma0
+    // sqrt(alpha) on a hyperbola and atan2(sigma0 sqrt(-alpha), mu + alpha
+    // r0) on an ellipse (mu e cos E = mu + alpha r0): the large sigma0 enters
+    // directly, e only through a logarithm.
+    double x0 = 0.0;
+    double psi0 = sigma0 / mu;  // a parabola: sigma = mu psi from periapsis
+    if (alpha > 0.0) {
+        const double root_alpha = std::sqrt(alpha);
+        x0 = std::asinh(sigma0 * root_alpha / (mu * e));
+        psi0 = x0 / root_alpha;
+    } else if (alpha < 0.0) {
+        const double root_alpha = std::sqrt(-alpha);
+        x0 = std::atan2(sigma0 * root_alpha, mu + alpha * r0);
+        psi0 = x0 / root_alpha;
+    }
+
+    // The time from periapsis: Kepler's equation in universal form, alpha
+    // tau = sigma0 - mu psi0 (e sinh F - F, or E - e sin E, scaled), or near
+    // periapsis the time equation from there, mu c3 + rp c1.
+    double tau0 = 0.0;
+    double tau_terms = 0.0;
+    if (std::fabs(x0) >= closed_form_anomaly) {
+        tau0 = (sigma0 - mu * psi0) / alpha;
+        tau_terms = (std::fabs(sigma0) + std::fabs(mu * psi0)) / std::fabs(alpha);
+    } else {
+        TimeEquationEvaluation ev{};
+        evaluate_time_equation(PropagationProblem{rp, 0.0, alpha, mu, 0.0}, psi0, ev);
+        if (!ev.finite) {
+            return false;
+        }
+        tau0 = ev.dt;
+        // psi0 carries the rounding of e; the time moves by r0 for each unit.
+        tau_terms = std::fabs(mu * ev.c3) + std::fabs(rp * ev.c1) + r0 * std::fabs(psi0);
+    }
+    anchor.psi0 = psi0;
+    anchor.tau0 = tau0;
+
+    // What rounding leaves: the eccentricity vector is a sum of terms up to
+    // this many times its length.
+    const double v0 = std::sqrt(s.vx * s.vx + s.vy * s.vy + s.vz * s.vz);
+    const double e_terms = (v0 * std::sqrt(h2) / mu + 1.0) / e;
+    anchor.state_error = DBL_EPSILON * e_terms;
+    anchor.time_error = DBL_EPSILON * tau_terms;
+    anchor.alpha_rounding = 3.0 * DBL_EPSILON * (v0 * v0 + 2.0 * mu / r0);
+    return std::isfinite(tau0) && std::isfinite(psi0) && is_finite(anchor.periapsis);
+}
+
+}  // namespace twobody

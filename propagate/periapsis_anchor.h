@@ -1,0 +1,38 @@
+// Re-anchoring a flight at periapsis: a flight that starts far out and
+// heads in is flown instead from the state at periapsis, from the end
+// nearer the centre, where the time equation and the f and g sums keep
+// their digits.
+#pragma once
+
+#include "common/records.h"
+#include "propagate/time_equation.h"
+
+namespace twobody {
+
+// The periapsis of the orbit of a start, and where the start lies from it.
+struct PeriapsisAnchor {
+    StateVector periapsis;  // the state at periapsis
+    double rp;              // its distance
+    double e;               // the eccentricity
+    double psi0;            // universal anomaly from periapsis to the start
+    double tau0;            // time from periapsis to the start (below zero before it)
+    double state_error;     // estimated relative error of the periapsis state
+    double time_error;      // estimated error of tau0
+    double alpha_rounding;  // estimated error of alpha, from the start
+};
+
+// A flight of problem p from s is re-anchored when it heads in (towards
+// periapsis in the direction of time) from more than so many periapsis
+// distances, on an orbit with a periapsis (mu above zero, angular momentum
+// and eccentricity not zero). Short of these ratios the bracketed
+// iteration from the start loses no more than a few hundred units in the
+// last place (the cube of the ratio on a hyperbola, the square on an
+// ellipse), and is kept.
+inline constexpr double hyperbolic_anchor_ratio = 8.0;
+inline constexpr double elliptic_anchor_ratio = 64.0;
+
+// Works out the anchor of the flight of s under problem p when it is to be
+// re-anchored; false, with anchor not to be used, when it is not.
+bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, PeriapsisAnchor& anchor);
+
+}  // namespace twobody

@@ -1,0 +1,37 @@
+// Two-body propagation of many states in one call.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "common/records.h"
+#include "propagate/propagate_universal.h"
+
+namespace twobody {
+
+// Propagates every problem of inputs as propagate_universal(inputs[k],
+// outputs[k], &reports[k]) would, bit for bit: the same output state (left
+// unwritten where the scalar call leaves it so), the same psi written back,
+// the same outcome, evaluations and error estimate. faults[k] receives the
+// arithmetic faults that the scalar call leaves raised when the flags are
+// cleared before it (what raised_arithmetic_faults() gives after it); the
+// calling thread's flags come back as they were, with each state's faults
+// added, as after the scalar calls in a loop. reports and faults may be
+// empty when they are not wanted; otherwise every span has the length of
+// inputs. The problems are independent of one another; psi is not carried
+// from one to the next.
+//
+// On a processor with AVX2 (found at run time) the time equations and the
+// bracketed iterations of eight problems at a time run side by side in
+// vector lanes, each lane doing exactly the scalar routine's operations, and
+// each problem then goes through the scalar routine's later stages;
+// elsewhere the problems are propagated one after another. Either way the
+// call keeps no state, allocates nothing and may run on several threads at
+// once on spans of their own.
+//
+// Returns the number of problems solved (those for which the scalar call
+// returns true).
+std::size_t propagate_universal(std::span<PropagationInput> inputs, std::span<StateVector> outputs,
+                                std::span<PropagationReport> reports = {}, std::span<int> faults = {});
+
+}  // namespace twobody

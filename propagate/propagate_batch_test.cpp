@@ -1,0 +1,284 @@
+#include "propagate/propagate_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/arithmetic_faults.h"
+#include "propagate/batch_lanes.h"
+#include "tests/support/reference_table.h"
+
+namespace twobody {
+namespace {
+
+constexpr double earth_mu = 398600.4418;
+
+// What a propagation leaves behind, the scalar routine's way or the batch's.
+struct Result {
+    double psi;
+    StateVector output;
+    bool returned;
+    PropagationReport report;
+    int faults;
+};
+
+// The bits every output starts from, so that an output left unwritten is
+// seen to be so.
+constexpr StateVector unwritten{-1.25, -2.5, -5.0, -10.0, -20.0, -40.0};
+
+std::vector<Result> scalar_results(const std::vector<PropagationInput>& problems) {
+    std::vector<Result> results;
+    results.reserve(problems.size());
+    for (PropagationInput input : problems) {
+        Result r{0.0, unwritten, false, {}, 0};
+        clear_arithmetic_faults();
+        r.returned = propagate_universal(input, r.output, &r.report);
+        r.faults = raised_arithmetic_faults();
+        r.psi = input.psi;
+        results.push_back(r);
+    }
+    clear_arithmetic_faults();
+    return results;
+}
+
+// The two ways a batch runs: the entry point, in lanes where the processor
+// has them, and problem by problem, as it runs elsewhere.
+enum class Way { entry_point, one_by_one };
+
+std::vector<Result> batch_results(const std::vector<PropagationInput>& problems, Way way, std::size_t& solved) {
+    std::vector<PropagationInput> inputs = problems;
+    std::vector<StateVector> outputs(problems.size(), unwritten);
+    std::vector<PropagationReport> reports(problems.size());
+    std::vector<int> faults(problems.size(), -1);
+    clear_arithmetic_faults();
+    if (way == Way::entry_point) {
+        solved = propagate_universal(inputs, outputs, reports, faults);
+    } else {
+        int all_raised = 0;
+        solved = propagate_one_by_one(inputs, BatchOutputs{outputs, reports, faults}, all_raised);
+    }
+    clear_arithmetic_faults();
+    std::vector<Result> results;
+    results.reserve(problems.size());
+    for (std::size_t k = 0; k < problems.size(); ++k) {
+        results.push_back(Result{inputs[k].psi, outputs[k],
+                                 reports[k].outcome == PropagationOutcome::solved, reports[k], faults[k]});
+    }
+    return results;
+}
+
+bool same_bits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The fields in which two results differ, by name; empty when they agree
+// bit for bit.
+std::string differences(const Result& a, const Result& b) {
+    std::string names;
+    const auto check = [&names](bool same, const char* name) {
+        if (!same) {
+            names += names.empty() ? name : std::string(", ") + name;
+        }
+    };
+    check(same_bits(a.psi, b.psi), "psi");
+    check(same_bits(a.output.rx, b.output.rx) && same_bits(a.output.ry, b.output.ry) &&
+              same_bits(a.output.rz, b.output.rz),
+          "position");
+    check(same_bits(a.output.vx, b.output.vx) && same_bits(a.output.vy, b.output.vy) &&
+              same_bits(a.output.vz, b.output.vz),
+          "velocity");
+    check(a.returned == b.returned, "return value");
+    check(a.report.outcome == b.report.outcome, "outcome");
+    check(a.report.evaluations == b.report.evaluations, "evaluations");
+    check(same_bits(a.report.error_estimate, b.report.error_estimate), "error estimate");
+    check(a.faults == b.faults, "faults");
+    return names;
+}
+
+// Compares the batch with the scalar routine on every problem and reports
+// the first few that differ.
+void expect_bit_identical(const std::vector<PropagationInput>& problems, Way way = Way::entry_point) {
+    const std::vector<Result> scalar = scalar_results(problems);
+    std::size_t solved = 0;
+    const std::vector<Result> batch = batch_results(problems, way, solved);
+    std::size_t scalar_solved = 0;
+    int reported = 0;
+    for (std::size_t k = 0; k < problems.size(); ++k) {
+        scalar_solved += scalar[k].returned ? 1 : 0;
+        const std::string names = differences(scalar[k], batch[k]);
+        if (!names.empty() && reported < 10) {
+            reported += 1;
+            const PropagationInput& p = problems[k];
+            ADD_FAILURE() << "problem " << k << " differs in " << names << ": state " << p.state.rx << " "
+                          << p.state.ry << " " << p.state.rz << " " << p.state.vx << " " << p.state.vy
+                          << " " << p.state.vz << ", t " << p.t << ", mu " << p.mu << ", psi " << p.psi;
+        }
+    }
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(solved, scalar_solved);
+}
+
+// The flights of the reference table, from psi 0 and again from a psi
+// close to the root, as the program's later steps start.
+std::vector<PropagationInput> reference_problems() {
+    const ReferenceTable table = read_reference_table("propagation.tsv");
+    std::vector<PropagationInput> problems;
+    for (const std::vector<std::string>& row : table.rows) {
+        const StateVector s{field_value(table, row, "rx"), field_value(table, row, "ry"),
+                            field_value(table, row, "rz"), field_value(table, row, "vx"),
+                            field_value(table, row, "vy"), field_value(table, row, "vz")};
+        PropagationInput input{s, field_value(table, row, "t"), field_value(table, row, "mu"), 0.0};
+        problems.push_back(input);
+        StateVector ignored{};
+        propagate_universal(input, ignored);
+        input.psi *= 1.001;
+        problems.push_back(input);
+    }
+    return problems;
+}
+
+// A seeded mix of every conic at every scale, with every kind of starting
+// estimate, and the edge states among them: a zero position, radial
+// flights, states and estimates whose evaluations overflow, mu of zero and
+// below, a time of flight of zero, a huge psi, non-finite inputs.
+std::vector<PropagationInput> random_problems(std::size_t count) {
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const auto power_of_ten = [&](double low, double high) { return std::pow(10.0, low + (high - low) * unit(random)); };
+    const auto direction = [&](double& x, double& y, double& z) {
+        x = normal(random);
+        y = normal(random);
+        z = normal(random);
+        const double n = std::sqrt(x * x + y * y + z * z);
+        x /= n;
+        y /= n;
+        z /= n;
+    };
+
+    std::vector<PropagationInput> problems;
+    problems.reserve(count);
+    while (problems.size() < count) {
+        // An orbit: a distance, mu, a speed against the circular one.
+        const double r = power_of_ten(-3.0, 9.0);
+        const double mu = unit(random) < 0.3 ? earth_mu : (unit(random) < 0.3 ? 1.0 : power_of_ten(-6.0, 21.0));
+        const double circular = std::sqrt(mu / r);
+        const double kind = unit(random);
+        double speed_factor = 0.0;
+        if (kind < 0.5) {
+            speed_factor = 0.05 + 1.35 * unit(random);  // ellipses
+        } else if (kind < 0.6) {
+            speed_factor = std::sqrt(2.0) * (1.0 + (unit(random) - 0.5) * power_of_ten(-16.0, -4.0));
+        } else if (kind < 0.62) {
+            speed_factor = std::sqrt(2.0);  // parabolas, as nearly as the doubles allow
+        } else {
+            speed_factor = 1.42 + 8.0 * unit(random);  // hyperbolas
+        }
+        PropagationInput p{};
+        direction(p.state.rx, p.state.ry, p.state.rz);
+        direction(p.state.vx, p.state.vy, p.state.vz);
+        const double v = speed_factor * circular;
+        p.state = StateVector{r * p.state.rx, r * p.state.ry, r * p.state.rz,
+                              v * p.state.vx, v * p.state.vy, v * p.state.vz};
+        p.mu = mu;
+        const double period = two_pi * std::sqrt(r * r * r / mu);
+        p.t = (unit(random) < 0.5 ? -1.0 : 1.0) * period * power_of_ten(-4.0, 2.3);
+        const double estimate = unit(random);
+        if (estimate < 0.4) {
+            p.psi = 0.0;
+        } else if (estimate < 0.8) {
+            p.psi = p.t / r * power_of_ten(-1.0, 1.0);
+        } else if (estimate < 0.9) {
+            p.psi = -p.t / r;
+        } else {
+            p.psi = (unit(random) < 0.5 ? 1.0 : -1.0) * power_of_ten(0.0, 308.0);
+        }
+
+        // One problem in five is bent into an edge state.
+        if (unit(random) < 0.2) {
+            switch (random() % 12) {
+                case 0: p.state.rx = p.state.ry = p.state.rz = 0.0; break;
+                case 1: {  // radial
+                    const double s = (unit(random) - 0.5) * 3.0 * circular / r;
+                    p.state.vx = s * p.state.rx;
+                    p.state.vy = s * p.state.ry;
+                    p.state.vz = s * p.state.rz;
+                    break;
+                }
+                case 2: p.mu = 0.0; break;
+                case 3: p.mu = -p.mu; break;
+                case 4: p.t = unit(random) < 0.5 ? 0.0 : -0.0; break;
+                case 5: p.psi = (unit(random) < 0.5 ? 1.0 : -1.0) * DBL_MAX; break;
+                case 6: p.psi = p.t > 0.0 ? 1e300 : -1e300; break;
+                case 7: {  // squares that overflow
+                    const double scale = power_of_ten(150.0, 160.0);
+                    p.state.rx *= scale;
+                    p.state.vx *= scale;
+                    break;
+                }
+                case 8: p.t = (unit(random) < 0.5 ? -1.0 : 1.0) * power_of_ten(100.0, 308.0); break;
+                case 9: p.state.vz = INFINITY; break;
+                case 10: p.t = NAN; break;
+                default: p.psi = NAN; break;
+            }
+        }
+        problems.push_back(p);
+    }
+    return problems;
+}
+
+TEST(PropagateBatch, BitIdenticalToTheScalarRoutineOnTheReferenceFlights) {
+    expect_bit_identical(reference_problems());
+}
+
+TEST(PropagateBatch, BitIdenticalToTheScalarRoutineOnARandomMix) {
+    expect_bit_identical(random_problems(100'000));
+}
+
+// The loop that runs on processors without the lanes.
+TEST(PropagateBatch, ProblemByProblemBitIdenticalToo) {
+    expect_bit_identical(reference_problems(), Way::one_by_one);
+    expect_bit_identical(random_problems(5000), Way::one_by_one);
+}
+
+// Batches shorter than the lanes, or ending part-way through them.
+TEST(PropagateBatch, BitIdenticalOnShortBatches) {
+    const std::vector<PropagationInput> all = random_problems(64);
+    for (const std::size_t n : {0, 1, 2, 3, 5, 7, 9}) {
+        SCOPED_TRACE(n);
+        expect_bit_identical(std::vector<PropagationInput>(all.begin(), all.begin() + n));
+    }
+}
+
+TEST(PropagateBatch, TheCallersFlagsComeBackWithTheStatesFaultsAdded) {
+    const StateVector leo{7000.0, 100.0, -50.0, 0.5, 7.5, 1.0};
+    std::vector<PropagationInput> inputs = {
+        {leo, 1576.780105, earth_mu, 0.0},
+        {{0.0, 0.0, 0.0, 0.5, 7.5, 1.0}, 1576.780105, earth_mu, 0.0},  // zero position: a division by zero
+        {leo, -1576.780105, earth_mu, 0.0},
+    };
+    std::vector<StateVector> outputs(inputs.size());
+
+    clear_arithmetic_faults();
+    EXPECT_EQ(propagate_universal(inputs, outputs), 2U);
+    EXPECT_EQ(raised_arithmetic_faults(), FE_DIVBYZERO);
+
+    clear_arithmetic_faults();
+    volatile double largest = DBL_MAX;
+    volatile double overflowed = largest * 2.0;
+    (void)overflowed;
+    inputs.erase(inputs.begin() + 1);
+    EXPECT_EQ(propagate_universal(inputs, outputs), 2U);
+    EXPECT_EQ(raised_arithmetic_faults(), FE_OVERFLOW) << "the caller's overflow is kept";
+    clear_arithmetic_faults();
+}
+
+}  // namespace
+}  // namespace twobody

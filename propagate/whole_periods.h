@@ -1,0 +1,40 @@
+// Removing the whole periods from a flight of many revolutions on an
+// ellipse, so that the time equation is solved for less than one turn.
+#pragma once
+
+#include "propagate/time_equation.h"
+
+namespace twobody {
+
+// The whole periods taken out of a flight.
+struct WholePeriods {
+    double count;       // whole periods removed, with the sign of t; 0 when none
+    double psi_period;  // universal anomaly of one period, 2 pi / sqrt(-alpha)
+    double time_error;  // estimated error of the time removed
+};
+
+// Flights of more revolutions than this have their whole periods removed.
+// Shorter ones keep the solve from their start as it stands.
+inline constexpr double whole_period_revolutions = 128.0;
+
+// Takes the whole periods out of p.t when p is an ellipse flown for more
+// than whole_period_revolutions: t becomes t - k T, with T = 2 pi mu /
+// (-alpha)^1.5 and k the whole number of periods in t, computed with one
+// rounding. Returns false, with periods.count 0 and p unchanged, for any
+// other flight.
+bool remove_whole_periods(PropagationProblem& p, WholePeriods& periods);
+
+// Whether p is an ellipse flown for more than whole_period_revolutions:
+// t^2 (-alpha)^3 above (2 pi n mu)^2, tested with no square root.
+inline bool spans_many_revolutions(const PropagationProblem& p) {
+    const double minus_alpha = -p.alpha;
+    const double turns = 6.283185307179586 * whole_period_revolutions * p.mu;
+    return minus_alpha > 0.0 && p.mu > 0.0 &&
+           p.t * p.t * (minus_alpha * minus_alpha * minus_alpha) > turns * turns;
+}
+
+// The error of the time removed: the error alpha_rounding of alpha and the
+// rounding of T move it by k T (1.5 |delta alpha / alpha| + 4 eps).
+double removed_time_error(const PropagationProblem& p, const WholePeriods& periods, double alpha_rounding);
+
+}  // namespace twobody

@@ -1,0 +1,322 @@
+"""Reference flights whose distance changes by a large ratio, and flights of
+thousands of revolutions.
+
+Flyby families (propagation_flybys.tsv): hyperbolic, near-parabolic and
+very eccentric flights that leave a periapsis for far out, come in from far
+out to near one, or pass one from far to far, in both directions of time.
+Revolution flights (propagation_revolutions.tsv): ellipses flown for 1e3 to
+1e5 periods.
+
+Each start is a state on a conic drawn from its periapsis distance,
+eccentricity, orientation and true anomaly, rounded to doubles; each time of
+flight is the time between two true anomalies (from the elliptic or
+hyperbolic Kepler equation), rounded to a double. The reference is then the
+flight of those doubles, propagated by universal.propagate at a working
+precision raised with the square of the distance ratio (the cancellation of
+a flight from far out is about that), and checked at 30 digits more, by
+conservation and by the flight back.
+"""
+
+import math
+import os
+import random
+
+from mpmath import mp
+
+import elements as el
+import tables
+import universal
+from vec import vec, dot, cross, norm, rel_diff
+
+MU_KM = 398600.4418
+MU_CANON = 1.0
+BASE_DPS = 50
+CHECK_EXTRA_DPS = 30
+TOL = mp.mpf("1e-40")
+
+DEG = math.pi / 180
+
+
+def log_uniform(rng, lo, hi):
+    return 10 ** rng.uniform(math.log10(lo), math.log10(hi))
+
+
+def working_dps(ratio):
+    """Digits that leave 50 after a cancellation of ratio squared."""
+    return BASE_DPS + 2 * max(0, int(math.ceil(math.log10(ratio))))
+
+
+def random_angles(rng):
+    return (rng.uniform(1.0, 179.0) * DEG, rng.uniform(0.0, 360.0) * DEG,
+            rng.uniform(0.0, 360.0) * DEG)
+
+
+def time_from_periapsis(rp, e, nu, mu):
+    """Time from periapsis to true anomaly nu (radians), at the precision in force."""
+    rp, e, nu, mu = mp.mpf(rp), mp.mpf(e), mp.mpf(nu), mp.mpf(mu)
+    half = mp.tan(nu / 2)
+    if e < 1:
+        a = rp / (1 - e)
+        ea = 2 * mp.atan(mp.sqrt((1 - e) / (1 + e)) * half)
+        return (ea - e * mp.sin(ea)) * mp.sqrt(a ** 3 / mu)
+    a = rp / (e - 1)
+    fa = 2 * mp.atanh(mp.sqrt((e - 1) / (e + 1)) * half)
+    return (e * mp.sinh(fa) - fa) * mp.sqrt(a ** 3 / mu)
+
+
+def anomaly_at_distance(rp, e, distance, branch):
+    """True anomaly (radians) at distance on the outgoing (+1) or incoming (-1) branch."""
+    c = (rp * (1 + e) / distance - 1) / e
+    return branch * math.acos(max(-1.0, min(1.0, c)))
+
+
+def flight(rng, rp, e, mu, nu0, nu1):
+    """The doubles of a start at nu0 and of the time of flight to nu1."""
+    with mp.workdps(BASE_DPS + 20):
+        i, lan, w = random_angles(rng)
+        r0, v0 = el.state_from_periapsis(rp, e, mp.mpf(i), mp.mpf(lan), mp.mpf(w), mp.mpf(nu0), mu)
+        t = time_from_periapsis(rp, e, nu1, mu) - time_from_periapsis(rp, e, nu0, mu)
+        return tuple(float(x) for x in r0), tuple(float(x) for x in v0), mu, float(t)
+
+
+def periapsis_flight(rng, rp, e, mu, nu1):
+    """A start exactly at periapsis (position along x, velocity along y) and the time to nu1."""
+    with mp.workdps(BASE_DPS + 20):
+        vp = mp.sqrt(mu * (1 + mp.mpf(e)) / rp)
+        t = time_from_periapsis(rp, e, nu1, mu)
+        return (float(rp), 0.0, 0.0), (0.0, float(vp), 0.0), mu, float(t)
+
+
+def pick_units(rng):
+    if rng.random() < 0.5:
+        return MU_KM, rng.uniform(6600.0, 42000.0)
+    return MU_CANON, rng.uniform(0.8, 1.5)
+
+
+def hyperbolic_e(rng):
+    return 1.0 + log_uniform(rng, 1e-2, 4.0)
+
+
+# --------------------------------------------------------------- the families
+
+def outbound(rng):
+    """From at or near periapsis out to 10..1e6 periapsis distances."""
+    mu, rp = pick_units(rng)
+    e = hyperbolic_e(rng) if rng.random() < 0.8 else 1.0 + log_uniform(rng, 1e-8, 1e-2)
+    s = 1 if rng.random() < 0.5 else -1
+    nu1 = anomaly_at_distance(rp, e, rp * 10 ** rng.uniform(1.0, 6.0), s)
+    if rng.random() < 0.25:
+        return periapsis_flight(rng, rp, e, mu, nu1)
+    return flight(rng, rp, e, mu, s * rng.uniform(-5.0, 15.0) * DEG, nu1)
+
+
+def inbound(rng):
+    """From 10..1e6 periapsis distances in to within 10 of periapsis."""
+    mu, rp = pick_units(rng)
+    e = hyperbolic_e(rng) if rng.random() < 0.8 else 1.0 + log_uniform(rng, 1e-8, 1e-2)
+    s = 1 if rng.random() < 0.5 else -1
+    nu0 = anomaly_at_distance(rp, e, rp * 10 ** rng.uniform(1.0, 6.0), -s)
+    nu1 = anomaly_at_distance(rp, e, rp * 10 ** rng.uniform(0.0, 1.0), -s)
+    return flight(rng, rp, e, mu, nu0, nu1)
+
+
+def through(rng, rp, e, mu, r_in, r_out):
+    """From r_in on one branch past periapsis to r_out on the other, either way in time."""
+    s = 1 if rng.random() < 0.5 else -1
+    nu0 = anomaly_at_distance(rp, e, r_in, -s)
+    nu1 = anomaly_at_distance(rp, e, r_out, s)
+    return flight(rng, rp, e, mu, nu0, nu1)
+
+
+def through_planetary(rng):
+    """Planetary flybys: periapsis 6500..1e5 km, v-infinity 0.5..15 km/s, ends at 1e5..1e6 km."""
+    rp = log_uniform(rng, 6500.0, 1e5)
+    v_inf = log_uniform(rng, 0.5, 15.0)
+    e = 1.0 + rp * v_inf * v_inf / MU_KM
+    lo = max(1e5, 2.0 * rp)
+    return through(rng, rp, e, MU_KM, log_uniform(rng, lo, 1e6), log_uniform(rng, lo, 1e6))
+
+
+def through_canonical(rng):
+    """Canonical units: periapsis 0.8..1.5, ends at 10..1e5 periapsis distances."""
+    rp = rng.uniform(0.8, 1.5)
+    e = hyperbolic_e(rng)
+    return through(rng, rp, e, MU_CANON, rp * 10 ** rng.uniform(1.0, 5.0), rp * 10 ** rng.uniform(1.0, 5.0))
+
+
+def near_collision(rng):
+    """Periapsis 1e-3..1 of the unit, passed from ends at 1..100 units (or 1e3..1e6 km)."""
+    rp = log_uniform(rng, 1e-3, 1.0)
+    if rng.random() < 0.5:
+        mu, lo, hi = MU_CANON, 1.0, 100.0
+        e = hyperbolic_e(rng)
+    else:
+        mu, lo, hi = MU_KM, 1e3, 1e6
+        v_inf = log_uniform(rng, 1.0, 50.0)
+        e = 1.0 + rp * v_inf * v_inf / MU_KM
+    return through(rng, rp, e, mu, log_uniform(rng, lo, hi), log_uniform(rng, lo, hi))
+
+
+def near_parabolic(rng):
+    """|1 - e| from 1e-8 to 1e-3, ellipses and hyperbolas, passed from far to far."""
+    mu, rp = pick_units(rng)
+    d = log_uniform(rng, 1e-8, 1e-3)
+    e = 1.0 - d if rng.random() < 0.5 else 1.0 + d
+    far = rp * 1e4
+    if e < 1.0:
+        far = min(far, 0.5 * rp * (1.0 + e) / (1.0 - e))
+    return through(rng, rp, e, mu, log_uniform(rng, 10.0 * rp, far), log_uniform(rng, 10.0 * rp, far))
+
+
+def eccentric_ellipse(rng):
+    """1 - e from 1e-4 to 1e-2, passed from far out to far out."""
+    mu, rp = pick_units(rng)
+    e = 1.0 - log_uniform(rng, 1e-4, 1e-2)
+    far = 0.9 * rp * (1.0 + e) / (1.0 - e)
+    return through(rng, rp, e, mu, log_uniform(rng, 10.0 * rp, far), log_uniform(rng, 10.0 * rp, far))
+
+
+FLYBY_FAMILIES = [
+    # name, drawing function, count
+    ("outbound", outbound, 50),
+    ("inbound", inbound, 50),
+    ("through_planetary", through_planetary, 60),
+    ("through_canonical", through_canonical, 60),
+    ("near_collision", near_collision, 40),
+    ("near_parabolic", near_parabolic, 50),
+    ("eccentric_ellipse", eccentric_ellipse, 25),
+]
+
+
+# ----------------------------------------------------- reference and checks
+
+def distance_ratio(r0, v0, mu, t):
+    """Largest over smallest distance of the flight (the periapsis counts when
+    passed), and the eccentricity."""
+    with mp.workdps(BASE_DPS):
+        r0v, v0v, m = vec(r0), vec(v0), mp.mpf(mu)
+        r1v, v1, _ = universal.propagate(r0v, v0v, m, t)
+        a0, a1 = norm(r0v), norm(r1v)
+        h = norm(cross(r0v, v0v))
+        e = norm(el.eccentricity_vector(r0v, v0v, m))
+        rp = h * h / m / (1 + e)
+        sigma0 = dot(r0v, v0v) * t
+        sigma1 = dot(r1v, v1) * t
+        nearest = rp if (sigma0 < 0 and sigma1 >= 0) else min(a0, a1)
+        return float(max(a0, a1) / nearest), e
+
+
+def reference(r0, v0, mu, t, dps, record):
+    """The state at t and the eccentricity, with the self-checks."""
+    with mp.workdps(dps):
+        r0v, v0v, m = vec(r0), vec(v0), mp.mpf(mu)
+        r1, v1, info = universal.propagate(r0v, v0v, m, t)
+        en0 = dot(v0v, v0v) / 2 - m / norm(r0v)
+        en1 = dot(v1, v1) / 2 - m / norm(r1)
+        scale = max(dot(v0v, v0v) / 2, m / norm(r0v), dot(v1, v1) / 2, m / norm(r1))
+        record("flyby energy drift (rel)", abs(en1 - en0) / scale)
+        record("flyby ang. momentum drift (rel)", rel_diff(cross(r1, v1), cross(r0v, v0v)))
+        record("flyby f*gdot - fdot*g - 1", abs(info["f"] * info["gdot"] - info["fdot"] * info["g"] - 1))
+        rb, vb, _ = universal.propagate(r1, v1, m, -mp.mpf(t))
+        record("flyby forward-back residual (rel)", max(rel_diff(rb, r0v), rel_diff(vb, v0v)))
+    with mp.workdps(dps + CHECK_EXTRA_DPS):
+        r8, v8, _ = universal.propagate(r0, v0, mu, t)
+        record("flyby working vs 30 more digits (rel)", max(rel_diff(r1, r8), rel_diff(v1, v8)))
+    return r1, v1
+
+
+def sensitivity(r0, v0, mu, t, dps):
+    """The largest relative change of the final state when one of rx..vz or t moves by one ulp."""
+    inputs = list(r0) + list(v0) + [t]
+    worst = mp.mpf(0)
+    with mp.workdps(dps):
+        r1, v1, _ = universal.propagate(r0, v0, mu, t)
+        for k in range(len(inputs)):
+            moved = list(inputs)
+            moved[k] = math.nextafter(moved[k], math.inf)
+            r2, v2, _ = universal.propagate(moved[0:3], moved[3:6], mu, moved[6])
+            worst = max(worst, rel_diff(r2, r1), rel_diff(v2, v1))
+    return worst
+
+
+def table_rows(cases, record, extra_columns):
+    rows = []
+    for name, r0, v0, mu, t, extra in cases:
+        ratio, e = distance_ratio(r0, v0, mu, t)
+        dps = working_dps(ratio)
+        r1, v1 = reference(r0, v0, mu, t, dps, record)
+        sens = sensitivity(r0, v0, mu, t, dps)
+        values = {"ratio": ratio, "e": e, "sensitivity": sens}
+        values.update(extra)
+        rows.append([name] + [tables.fmt_in(x) for x in r0 + v0 + (mu, t)]
+                    + [tables.fmt_out(x) for x in r1 + v1]
+                    + [tables.fmt_out(values[c]) for c in extra_columns])
+    return rows
+
+
+STATE_COLUMNS = ["class", "rx", "ry", "rz", "vx", "vy", "vz", "mu", "t",
+                 "px", "py", "pz", "qx", "qy", "qz"]
+FLYBY_EXTRA = ["e", "ratio", "sensitivity"]
+REVOLUTION_EXTRA = ["revolutions", "e", "sensitivity"]
+
+
+def table_flybys(out, record):
+    rng = random.Random(20261222)
+    cases, counts = [], {}
+    for name, draw, count in FLYBY_FAMILIES:
+        for _ in range(count):
+            r0, v0, mu, t = draw(rng)
+            cases.append((name, r0, v0, mu, t, {}))
+            counts[name] = counts.get(name, 0) + 1
+    rows = table_rows(cases, record, FLYBY_EXTRA)
+    tables.write_table(os.path.join(out, "propagation_flybys.tsv"), STATE_COLUMNS + FLYBY_EXTRA, rows)
+    return counts
+
+
+def revolution_case(rng):
+    """An ellipse flown for 1e3..1e5 periods, either way in time; two in five
+    just short of a power of two."""
+    mu, rp = pick_units(rng)
+    u = rng.random()
+    if u < 0.3:
+        e = log_uniform(rng, 1e-6, 0.1)
+    elif u < 0.8:
+        e = rng.uniform(0.1, 0.7)
+    else:
+        e = rng.uniform(0.7, 0.95)
+    revolutions = log_uniform(rng, 1e3, 1e5)
+    if rng.random() < 0.4:
+        # Just short of a power of two: the doublings of the series then
+        # pass close to whole turns again and again.
+        revolutions = 2.0 ** rng.randint(10, 16) - rng.uniform(0.0, 0.5)
+    s = 1 if rng.random() < 0.5 else -1
+    with mp.workdps(BASE_DPS + 20):
+        i, lan, w = random_angles(rng)
+        nu0 = rng.uniform(0.0, 360.0) * DEG
+        r0, v0 = el.state_from_periapsis(rp, e, mp.mpf(i), mp.mpf(lan), mp.mpf(w), mp.mpf(nu0), mu)
+        r0, v0 = tuple(float(x) for x in r0), tuple(float(x) for x in v0)
+        rv, vv, m = vec(r0), vec(v0), mp.mpf(mu)
+        a = 1 / (2 / norm(rv) - dot(vv, vv) / m)
+        period = 2 * mp.pi * mp.sqrt(a ** 3 / m)
+        t = float(s * revolutions * period)
+        e_state = norm(el.eccentricity_vector(rv, vv, m))
+        return r0, v0, mu, t, {"revolutions": abs(mp.mpf(t)) / period, "e": e_state}
+
+
+def table_revolutions(out, record):
+    rng = random.Random(20261223)
+    cases = []
+    for _ in range(60):
+        r0, v0, mu, t, extra = revolution_case(rng)
+        cases.append(("revolutions", r0, v0, mu, t, extra))
+    rows = table_rows(cases, record, REVOLUTION_EXTRA)
+    tables.write_table(os.path.join(out, "propagation_revolutions.tsv"),
+                       STATE_COLUMNS + REVOLUTION_EXTRA, rows)
+    return {"revolutions": len(rows)}
+
+
+def write_tables(out, record):
+    """Writes both tables; returns the row counts by family."""
+    counts = table_flybys(out, record)
+    counts.update(table_revolutions(out, record))
+    return counts
