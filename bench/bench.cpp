@@ -368,7 +368,7 @@ void solve_kepler_case(benchmark::State& st, double e) {
     double m_deg = 30.0;
     for (auto _ : st) {
         benchmark::DoNotOptimize(m_deg);
-        benchmark::DoNotOptimize(solve_kepler(m_deg, m_deg, e, 10, 5e-17));
+        benchmark::DoNotOptimize(eccentric_anomaly_degrees(m_deg, e));
     }
 }
 BENCHMARK_CAPTURE(solve_kepler_case, e_0_1, 0.1);
@@ -396,6 +396,18 @@ void format_real_case(benchmark::State& st, double value) {
 }
 BENCHMARK_CAPTURE(format_real_case, 7562_154602926214, 7562.154602926214);
 BENCHMARK_CAPTURE(format_real_case, 0_0797301947033025, 0.0797301947033025);
+
+// The field written into the caller's buffer, as the printed lines write it.
+void format_real_into_case(benchmark::State& st, double value) {
+    char field[real_field_capacity];
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(format_real_into(value, field));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(format_real_into_case, 7562_154602926214, 7562.154602926214);
+BENCHMARK_CAPTURE(format_real_into_case, 0_0797301947033025, 0.0797301947033025);
 
 // The propagator's example deck, written to a new temporary file whose name
 // goes into path; false when it cannot be written.

@@ -232,17 +232,23 @@ void shortest_numbers_of_a_row(benchmark::State& st) {
 }
 BENCHMARK(shortest_numbers_of_a_row);
 
-// The ten real fields of one text row of elements.
+// The ten real fields of one text row of elements, written into a line as
+// the row writes them.
 void real_fields_of_a_row(benchmark::State& st) {
     const std::vector<StateVector>& states = inputs().states;
     long done = 0;
+    char line[10 * (real_field_capacity + 1)];
     for (auto _ : st) {
         for (int k = 0; k < part_states; ++k) {
             const StateVector& s = states[static_cast<std::size_t>(k)];
             const double row[] = {s.rx, s.ry, s.rz, s.vx, s.vy, s.vz, s.rx, s.ry, s.rz, s.vx};
+            char* end = line;
             for (const double value : row) {
-                benchmark::DoNotOptimize(format_real(value));
+                end += format_real_into(value, end);
+                *end++ = ' ';
             }
+            benchmark::DoNotOptimize(end);
+            benchmark::ClobberMemory();
         }
         done += part_states;
     }

@@ -7,7 +7,6 @@
 #include "cli/numbers.h"
 #include "cli/fault_watch.h"
 #include "common/arithmetic_faults.h"
-#include "common/fault_math.h"
 #include "common/message_sink.h"
 #include "elem2rv/elements_to_state.h"
 #include "elem2rv/solve_kepler.h"
@@ -15,12 +14,6 @@
 namespace twobody {
 
 namespace {
-
-// Kepler's equation as elem2rv solves it: from the mean anomaly itself, at
-// most eleven Newton steps, each ending the solve once it changes E by less
-// than the tolerance.
-constexpr int kepler_step_cap = 10;
-constexpr double kepler_tolerance_rad = 5e-17;
 
 constexpr std::int16_t eccentric_to_true = 1;
 constexpr std::int16_t true_to_eccentric = 0;
@@ -37,19 +30,13 @@ std::string shortest(double value) {
 
 // Kepler's equation, M = E - e sin E, in degrees.
 double mean_of_eccentric(double E_deg, double e) {
-    const double E = E_deg * degrees_to_radians;
-    const double M = E - e * checked_sin(E);
-    return M * radians_to_degrees;
-}
-
-double eccentric_of_mean(double M_deg, double e) {
-    return solve_kepler(M_deg, M_deg, e, kepler_step_cap, kepler_tolerance_rad);
+    return mean_anomaly_of_eccentric(E_deg * degrees_to_radians, e) * radians_to_degrees;
 }
 
 // The eccentric anomaly of x, of the kind from.
 double to_eccentric(double x, double e, Anomaly from) {
     switch (from) {
-    case Anomaly::mean: return eccentric_of_mean(x, e);
+    case Anomaly::mean: return eccentric_anomaly_degrees(x, e);
     case Anomaly::eccentric: return x;
     case Anomaly::true_anomaly: return convert_anomaly(x, e, true_to_eccentric);
     }

@@ -34,11 +34,10 @@ const char* anomaly_name(Anomaly anomaly);
 // Converts the anomaly x (degrees) of an ellipse of eccentricity e
 // (0 <= e < 1) from one kind to another, in degrees:
 // - mean to eccentric: Kepler's equation solved as `elem2rv` solves it
-//   (solve_kepler from the mean anomaly itself, at most eleven steps, each
-//   ending the solve below 5e-17 rad), so a mean anomaly of 360 or more in
+//   (eccentric_anomaly_degrees), so a mean anomaly of 360 or more in
 //   magnitude is first brought into (-360, 360) with its sign;
-// - eccentric to mean: Kepler's equation itself, M = E - e sin E, for the
-//   angle as given;
+// - eccentric to mean: Kepler's equation itself, M = E - e sin E
+//   (mean_anomaly_of_eccentric), for the angle as given;
 // - eccentric and true either way: the cosine relations of `anomaly`
 //   (convert_anomaly), which bring the angle into [0, 360] first;
 // - mean and true either way: through the eccentric anomaly.

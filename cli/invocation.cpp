@@ -109,6 +109,9 @@ M = E - e sin E; eccentric and true convert as anomaly does (the angle is brough
 Example:
   twobody anomaly --e 0.1 --from mean --to true 30 45 60)";
 
+// The record of propagate and elements, as their help names it.
+constexpr const char* state_record_help = "One state: rx ry rz vx vy vz";
+
 double number_option(const std::string& option, const std::string& text) {
     double value = 0.0;
     switch (read_number(text, value)) {
@@ -271,12 +274,12 @@ ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& inv
     propagate->add_option("--steps", texts.steps, "The number of equal steps of the grid")->type_name("N");
     propagate->add_option("--psi", texts.psi, "Starting estimate of the universal anomaly (default 0)")
         ->type_name("PSI");
-    add_record_options(*propagate, texts, "One state: rx ry rz vx vy vz");
+    add_record_options(*propagate, texts, state_record_help);
     propagate->footer(propagate_footer);
 
     CLI::App* elements = app.add_subcommand("elements", "A state to its orbital elements");
     add_mu_option(*elements, texts);
-    add_record_options(*elements, texts, "One state: rx ry rz vx vy vz");
+    add_record_options(*elements, texts, state_record_help);
     elements->footer(elements_footer);
 
     CLI::App* state = app.add_subcommand("state", "Elliptic orbital elements to a state");

@@ -37,19 +37,6 @@ int kept_messages(const Messages* messages) {
     return messages == nullptr ? 0 : std::min(messages->count, messages_capacity);
 }
 
-void write_row_text(const OutputLayout& layout, const double* values) {
-    std::string line;
-    line.reserve(static_cast<std::size_t>(layout.count) * (real_field_width + 1));
-    for (int k = 0; k < layout.count; ++k) {
-        if (k > 0) {
-            line += ' ';
-        }
-        line += format_real(values[k]);
-    }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-}
-
 void write_row_csv(const OutputLayout& layout, const double* values, const Messages* messages) {
     Row row;
     for (int k = 0; k < layout.count; ++k) {
@@ -142,7 +129,7 @@ void write_row(OutputFormat format, const OutputLayout& layout, const double* va
                const Messages* messages) {
     switch (format) {
     case OutputFormat::text:
-        write_row_text(layout, values);
+        print_reals(values, layout.count);
         break;
     case OutputFormat::csv:
         write_row_csv(layout, values, messages);

@@ -11,6 +11,9 @@ namespace twobody {
 inline constexpr int real_field_width = 25;
 // Digits after the decimal point.
 inline constexpr int real_field_places = 16;
+// Room for the widest real field, that of -DBL_MAX: a sign, the 309 digits
+// before the point, the point and the 16 places.
+inline constexpr int real_field_capacity = 1 + 309 + 1 + real_field_places;
 
 // The text of value's real field: fixed point with 16 places after the
 // point, showing the value rounded to the nearest decimal of 16 significant
@@ -21,6 +24,15 @@ inline constexpr int real_field_places = 16;
 // characters on the left. Non-finite values give "inf", "-inf" or "nan" in
 // the field; the programs never print them as results.
 std::string format_real(double value);
+
+// Writes the text of value's real field, as format_real gives it, at field,
+// which has room for real_field_capacity characters, and returns its length
+// (25 or more); no terminating nul is written. Allocates nothing.
+int format_real_into(double value, char* field);
+
+// Writes count real fields separated by one blank each, then a line end, to
+// standard output.
+void print_reals(const double* values, int count);
 
 // Writes three real fields separated by one blank each, then a line end, to
 // standard output.

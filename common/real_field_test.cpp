@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace twobody {
 namespace {
@@ -63,6 +65,19 @@ TEST(FormatReal, TableOfValues) {
     for (const FieldCase& c : cases) {
         EXPECT_EQ(format_real(c.value), c.field) << c.what;
     }
+}
+
+TEST(FormatRealInto, TheWidestFieldFillsItsRoomAndNothingBeyondTheLength) {
+    for (const double value : {-DBL_MAX, -1.5, 6.769996759e-05, -HUGE_VAL}) {
+        char field[real_field_capacity + 8];
+        std::memset(field, '#', sizeof field);
+        const int length = format_real_into(value, field);
+        EXPECT_EQ(std::string(field, static_cast<std::size_t>(length)), format_real(value));
+        EXPECT_EQ(std::string(field + length, field + sizeof field), std::string(sizeof field - static_cast<std::size_t>(length), '#'))
+            << "written beyond the length of " << value;
+    }
+    char field[real_field_capacity];
+    EXPECT_EQ(format_real_into(-DBL_MAX, field), real_field_capacity);
 }
 
 // The real field worked out another way: the exact decimal expansion of the
@@ -180,6 +195,19 @@ TEST(RealLines, FieldsAreSeparatedByOneBlankAndEndTheLine) {
               "       1.0000000000000000       -2.5000000000000000 100000000000000000000.0000000000000000\n"
               "       0.5000000000000000\n"
               "Input mu:   398600.4418000000000000\n");
+}
+
+TEST(RealLines, ALineWiderThanItsBufferIsWrittenWhole) {
+    // Thirteen of the widest fields outgrow the line buffer of a dozen.
+    const std::vector<double> values(13, -DBL_MAX);
+    std::string expected;
+    for (const double value : values) {
+        expected += (expected.empty() ? "" : " ") + format_real(value);
+    }
+    testing::internal::CaptureStdout();
+    print_reals(values.data(), static_cast<int>(values.size()));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected + "\n");
 }
 
 }  // namespace

@@ -8,12 +8,6 @@ namespace twobody {
 
 namespace {
 
-// Kepler's equation is solved from the mean anomaly itself, in at most
-// eleven Newton steps, each ending the solve once it changes E by less
-// than the tolerance.
-constexpr int kepler_step_cap = 10;
-constexpr double kepler_tolerance_rad = 5e-17;
-
 constexpr double half_turn_degrees = 180.0;
 
 // Whether the element set is one that is converted: an ellipse, e < 1 and
@@ -49,11 +43,11 @@ double mean_anomaly_in_turn(double m_deg) {
 }
 
 // The state of an accepted element set: i, lan and w in radians, the mean
-// anomaly in degrees, as solve_kepler takes it.
+// anomaly in degrees, as eccentric_anomaly_degrees takes it.
 void state_of_ellipse(double a, double e, double i, double lan, double w, double m_deg,
                       double mu, StateVector& state) {
     // Eccentric anomaly, solved in degrees.
-    const double E_deg = solve_kepler(m_deg, m_deg, e, kepler_step_cap, kepler_tolerance_rad);
+    const double E_deg = eccentric_anomaly_degrees(m_deg, e);
     const double E = E_deg * degrees_to_radians;
 
     // Position and velocity in the orbit plane: x_p towards perigee, y_p 90

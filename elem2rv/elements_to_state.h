@@ -9,15 +9,15 @@ namespace twobody {
 // Turns the elements of an elliptic orbit and mu into the position and
 // velocity in the frame of the elements: x towards the direction from which
 // lan is counted, z along the pole from which i is counted. Kepler's
-// equation is solved by solve_kepler from the mean anomaly itself.
+// equation is solved by eccentric_anomaly_degrees.
 //
 // This entry point takes i, lan, w and m in DEGREES, exactly as
 // state_to_elements gives them and as the elem2rv deck holds them. The mean
-// anomaly is first reduced into (-360, 360) in degrees, exactly: fmod, then
-// a negative remainder is moved up by 360 where that sum is exact, so that
-// m and m + 360 k give the same state, bit for bit, for every whole k for
-// which m + 360 k is a double. An m in [0, 360) is used as it is. i, lan
-// and w are converted to radians as they are.
+// anomaly is first reduced into (-180, 180] in degrees, exactly: fmod, then
+// a remainder above 180 is moved down a turn and one of -180 or below up a
+// turn, so that m and m + 360 k give the same state, bit for bit, for every
+// whole k for which m + 360 k is a double. An m in (-180, 180] is used as it
+// is. i, lan and w are converted to radians as they are.
 //
 // Returns 0 with all six values of state written. An element set that is
 // not elliptic (e >= 1 or a <= 0), or whose eccentricity is -1 or below, is

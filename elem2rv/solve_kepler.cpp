@@ -10,6 +10,11 @@ namespace twobody {
 
 namespace {
 
+// elem2rv's solve: from the mean anomaly itself, in at most eleven Newton
+// steps, each ending the solve once it changes E by less than the tolerance.
+constexpr int kepler_step_cap = 10;
+constexpr double kepler_tolerance_rad = 5e-17;
+
 // The rounding allowed in a residual, relative to |E| + |M|.
 constexpr double residual_rounding = 8.0 * DBL_EPSILON;
 
@@ -19,7 +24,7 @@ constexpr int bracket_step_limit = 200;
 
 // Kepler's equation less the mean anomaly, E - e sin E - M, in radians.
 double kepler_residual(double E, double e, double M) {
-    return (E - e * checked_sin(E)) - M;
+    return mean_anomaly_of_eccentric(E, e) - M;
 }
 
 // Whether E solves Kepler's equation to within the rounding of evaluating
@@ -73,6 +78,10 @@ double solve_in_bracket(double M, double e) {
 
 }  // namespace
 
+double mean_anomaly_of_eccentric(double E, double e) {
+    return E - e * checked_sin(E);
+}
+
 double solve_kepler(double mean_anomaly_deg, double start_deg, double e, int step_cap,
                     double tolerance_rad) {
     // Angles of a full turn or more are brought into (-360, 360), with their
@@ -105,6 +114,10 @@ double solve_kepler(double mean_anomaly_deg, double start_deg, double e, int ste
         E = solve_in_bracket(M, e);
     }
     return E * radians_to_degrees;
+}
+
+double eccentric_anomaly_degrees(double m_deg, double e) {
+    return solve_kepler(m_deg, m_deg, e, kepler_step_cap, kepler_tolerance_rad);
 }
 
 }  // namespace twobody

@@ -16,9 +16,25 @@ namespace twobody {
 // solve Kepler's equation to within the rounding of its evaluation (as they
 // can for e near 1), the root is found again inside the bracket
 // [M - |e|, M + |e|], which always holds it; a result the steps got right is
-// kept as they left it. e = 0 gives M back, M = 0 gives 0. Writes nothing;
-// for |e| >= 1 the result has no meaning, and e <= -1 can divide by zero.
+// kept as they left it. M = 0 gives 0. e = 0 gives M carried to radians and
+// back, which may differ from M in the last place (123.25 gives
+// 123.24999999999999). Writes nothing; for |e| >= 1 the result has no
+// meaning, and e <= -1 can divide by zero.
 double solve_kepler(double mean_anomaly_deg, double start_deg, double e, int step_cap,
                     double tolerance_rad);
+
+// The eccentric anomaly, in degrees, of the mean anomaly m_deg (degrees)
+// and the eccentricity e (|e| < 1), as elem2rv solves it: solve_kepler from
+// m_deg itself, at most eleven Newton steps, each ending the solve once it
+// changes E by less than 5e-17 rad. So m_deg of 360 or more in magnitude is
+// first brought into (-360, 360) with its sign, and a negative m_deg gives
+// the negative root.
+double eccentric_anomaly_degrees(double m_deg, double e);
+
+// Kepler's equation itself: the mean anomaly E - e sin E, in radians, of the
+// eccentric anomaly E (radians) and the eccentricity e, for E as given. An E
+// beyond 2^31 in magnitude is a total loss of its sine ("sin: TLOSS error",
+// the sine taken as 0).
+double mean_anomaly_of_eccentric(double E, double e);
 
 }  // namespace twobody

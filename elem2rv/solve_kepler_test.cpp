@@ -11,12 +11,9 @@
 namespace twobody {
 namespace {
 
-// The caller's step cap and tolerance.
-constexpr int step_cap = 10;
-constexpr double tolerance = 5e-17;
-
+// elem2rv's solve, from the mean anomaly itself.
 double solve(double mean_anomaly_deg, double e) {
-    return solve_kepler(mean_anomaly_deg, mean_anomaly_deg, e, step_cap, tolerance);
+    return eccentric_anomaly_degrees(mean_anomaly_deg, e);
 }
 
 // E - e sin E - M in radians, for E and M in degrees.
@@ -56,7 +53,7 @@ TEST(SolveKepler, EdgeCasesOfTheNewtonSteps) {
         double allowed_deg;
     };
     const Case cases[] = {
-        {123.456, 0.0, 123.456, 2e-13},         // e = 0 gives M back
+        {123.456, 0.0, 123.456, 2e-13},         // e = 0 gives M to within its conversions
         {-271.5, 0.0, -271.5, 2e-13},
         {0.0, 0.0, 0.0, 0.0},                   // M = 0 gives 0, for any |e| < 1
         {0.0, 0.5, 0.0, 0.0},
