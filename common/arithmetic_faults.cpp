@@ -33,20 +33,26 @@ unsigned x87_status() {
 }  // namespace
 
 void clear_arithmetic_faults() {
+    clear_arithmetic_faults_except(0);
+}
+
+void clear_arithmetic_faults_except(int kept) {
+    const int cleared = arithmetic_fault_flags & ~kept;
 #if defined(__x86_64__)
     // Test first and write only what is raised: the SSE flags are cleared
     // in MXCSR alone; x87 flags, which are rare, through the environment.
     const unsigned csr = _mm_getcsr();
-    if ((csr & arithmetic_fault_flags) != 0) {
-        _mm_setcsr(csr & ~static_cast<unsigned>(arithmetic_fault_flags));
+    if ((csr & static_cast<unsigned>(cleared)) != 0) {
+        _mm_setcsr(csr & ~static_cast<unsigned>(cleared));
     }
-    const unsigned x87 = x87_status() & arithmetic_fault_flags;
+    const unsigned x87 = x87_status() & static_cast<unsigned>(cleared);
     if (x87 != 0) {
         std::feclearexcept(static_cast<int>(x87));
     }
 #else
-    if (std::fetestexcept(arithmetic_fault_flags) != 0) {
-        std::feclearexcept(arithmetic_fault_flags);
+    const int raised = std::fetestexcept(cleared);
+    if (raised != 0) {
+        std::feclearexcept(raised);
     }
 #endif
 }

@@ -20,6 +20,10 @@ namespace twobody {
 // Clears the flags of the three arithmetic faults.
 void clear_arithmetic_faults();
 
+// Clears the flags of the arithmetic faults raised other than those of
+// kept (a set of flags as raised_arithmetic_faults() gives).
+void clear_arithmetic_faults_except(int kept);
+
 // The arithmetic faults raised since the last clear, as a set of flags; 0
 // when there were none.
 int raised_arithmetic_faults();

@@ -60,6 +60,41 @@ TEST(ArithmeticFaults, EachKindIsCaughtAndNamed) {
     }
 }
 
+// A clear that keeps some flags keeps them in whichever unit raised them and
+// clears the rest in both.
+TEST(ArithmeticFaults, AClearKeepsWhatItIsTold) {
+    struct KeepCase {
+        const char* what;
+        void (*operations)();
+        int kept;
+        int left;
+    };
+    const KeepCase cases[] = {
+        {"kept in SSE, others in both units",
+         [] {
+             result = one / zero;
+             result = zero / zero;
+             long_result = long_largest * 2.0L;
+         },
+         FE_DIVBYZERO, FE_DIVBYZERO},
+        {"kept in x87, another in SSE",
+         [] {
+             long_result = 1.0L / long_zero;
+             result = largest * 2.0;
+         },
+         FE_DIVBYZERO | FE_INVALID, FE_DIVBYZERO},
+        {"nothing kept", [] { result = one / zero; }, 0, 0},
+    };
+    for (const KeepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_arithmetic_faults();
+        c.operations();
+        clear_arithmetic_faults_except(c.kept);
+        EXPECT_EQ(raised_arithmetic_faults(), c.left);
+    }
+    clear_arithmetic_faults();
+}
+
 TEST(ArithmeticFaults, TheFirstCauseIsNamed) {
     EXPECT_STREQ(describe_arithmetic_faults(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), "a division by zero");
     EXPECT_STREQ(describe_arithmetic_faults(FE_OVERFLOW | FE_INVALID), "a result beyond the largest double");

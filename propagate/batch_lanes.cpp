@@ -280,18 +280,6 @@ TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
     }
 }
 
-// Clears the fault flags of the SSE unit where they are raised: those that
-// the lanes raise belong to no problem, and the stages after the bracketed
-// iteration would clear them at the far higher cost of rewriting the whole
-// floating-point environment.
-inline void clear_sse_faults() {
-    const unsigned status = _mm_getcsr();
-    const unsigned faults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
-    if ((status & faults) != 0) {
-        _mm_setcsr(status & ~faults);
-    }
-}
-
 // Puts the next problem that reaches the bracketed iteration into lane j;
 // problems whose set-up fails are finished on the way. The lane is left
 // inactive when there are none.
@@ -378,8 +366,9 @@ bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, cons
     // this problem's own.
     const std::size_t k = l.index[j];
     PropagationReport report{PropagationOutcome::unsolved, 0, 0.0};
-    const bool solved = complete_propagation(inputs[k], l.prepared[j], iteration, out.states[k], report);
-    return record_problem(out, k, solved, report, raised_arithmetic_faults(), all_raised);
+    int faults = 0;
+    const bool solved = complete_propagation(inputs[k], l.prepared[j], iteration, out.states[k], report, faults);
+    return record_problem(out, k, solved, report, faults, all_raised);
 }
 
 }  // namespace
@@ -408,13 +397,6 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         evaluate_in_lanes(l);
         int ended[groups];
         iterate_in_lanes(l, ended);
-        int any_ended = 0;
-        for (int h = 0; h < groups; ++h) {
-            any_ended |= ended[h];
-        }
-        if (any_ended != 0) {
-            clear_sse_faults();
-        }
         for (int h = 0; h < groups; ++h) {
             for (int bits = ended[h]; bits != 0; bits &= bits - 1) {
                 const int j = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/arithmetic_faults.h"
 #include "propagate/propagation_stages.h"
 
 namespace twobody {
@@ -11,14 +12,6 @@ namespace twobody {
 namespace {
 
 constexpr int arithmetic_fault_flags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
-
-// Clears the fault flags raised since those of kept.
-void clear_flags_raised_since(int kept) {
-    const int raised = std::fetestexcept(arithmetic_fault_flags) & ~kept;
-    if (raised != 0) {
-        std::feclearexcept(raised);
-    }
-}
 
 // The starting psi of a flight from periapsis by tau: on a hyperbola far
 // from periapsis, the root of e sinh x - x = M (M the mean anomaly) by two
@@ -41,6 +34,40 @@ double periapsis_starting_psi(const PropagationProblem& p, const Bracket& b, dou
     return starting_psi(b, p.t, p.r0, 0.0);
 }
 
+// The new state of a solved flight, and the coefficients it is formed with.
+LagrangeCoefficients form_state(const PreparedPropagation& prepared, const StateVector& start,
+                                const TimeEquationEvaluation& final, StateVector& output) {
+    const PropagationProblem& p = prepared.problem;
+    const LagrangeCoefficients fg = lagrange_coefficients(p, final);
+    if (prepared.anchored) {
+        state_from_f_and_g_at_periapsis(start, p, final, fg, output);
+    } else {
+        state_from_f_and_g(start, fg, output);
+    }
+    return fg;
+}
+
+// Leaves the fault flags raised before the solve, and those that forming
+// the state raises when it is given out as solved (state_formed), and
+// returns them. The flags are read once: where none was raised since the
+// solve began, that is all. Otherwise they are put back as they were before
+// it, and the state is formed once more, which writes the same bits and
+// raises its own faults again.
+int settle_fault_flags(const PreparedPropagation& prepared, const StateVector& start,
+                       const TimeEquationEvaluation* state_formed, StateVector& output) {
+    const int before = prepared.flags_before_solve;
+    const int raised = raised_arithmetic_faults();
+    if (raised == before) {
+        return raised;
+    }
+    clear_arithmetic_faults_except(before);
+    if (state_formed == nullptr) {
+        return before;
+    }
+    form_state(prepared, start, *state_formed, output);
+    return raised_arithmetic_faults();
+}
+
 }  // namespace
 
 int propagation_fault_flags() {
@@ -52,7 +79,6 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
     if (!set_up_problem(input, p)) {
         return false;
     }
-    prepared.flags_before_solve = std::fetestexcept(arithmetic_fault_flags);
     prepared.psi_offset = 0.0;
 
     // A flight from far out is flown from periapsis.
@@ -91,7 +117,8 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
 }
 
 bool complete_propagation(PropagationInput& input, const PreparedPropagation& prepared,
-                          const BracketedIteration& iteration, StateVector& output, PropagationReport& report) {
+                          const BracketedIteration& iteration, StateVector& output, PropagationReport& report,
+                          int& faults) {
     const PropagationProblem& p = prepared.problem;
     const StateVector& start = solved_start(prepared, input);
 
@@ -99,19 +126,13 @@ bool complete_propagation(PropagationInput& input, const PreparedPropagation& pr
     TimeEquationSolution solution;
     complete_solve(p, start, iteration, solution);
     report.evaluations = solution.evaluations;
-    clear_flags_raised_since(prepared.flags_before_solve);
     if (!solution.solved) {
+        faults = settle_fault_flags(prepared, start, nullptr, output);
         return false;
     }
 
     // The new state, and what rounding leaves of its accuracy.
-    const LagrangeCoefficients fg = lagrange_coefficients(p, solution.final);
-    if (prepared.anchored) {
-        state_from_f_and_g_at_periapsis(start, p, solution.final, fg, output);
-    } else {
-        state_from_f_and_g(start, fg, output);
-    }
-    const int flags_after_state = std::fetestexcept(arithmetic_fault_flags);
+    const LagrangeCoefficients fg = form_state(prepared, start, solution.final, output);
     const double removed_time_error = prepared.periods.time_error;
     if (prepared.anchored) {
         report.error_estimate = estimate_anchored_error(prepared.anchor, input.t, p, solution.final, fg, output,
@@ -124,7 +145,7 @@ bool complete_propagation(PropagationInput& input, const PreparedPropagation& pr
     // The estimate raises no fault of its own; nor does a state that is not
     // given out as solved, whose overflow only shows how far it is off.
     const bool accurate = report.error_estimate <= propagation_accuracy_limit;
-    clear_flags_raised_since(accurate ? flags_after_state : prepared.flags_before_solve);
+    faults = settle_fault_flags(prepared, start, accurate ? &solution.final : nullptr, output);
     if (!accurate) {
         report.outcome = PropagationOutcome::too_inaccurate;
         return false;
@@ -139,13 +160,16 @@ bool propagate_universal(PropagationInput& input, StateVector& output, Propagati
     PropagationReport& outcome = report != nullptr ? *report : ignored;
     outcome = PropagationReport{PropagationOutcome::unsolved, 0, 0.0};
 
+    const int flags_before = raised_arithmetic_faults();
     PreparedPropagation prepared;
     if (!prepare_propagation(input, prepared)) {
         return false;
     }
+    prepared.flags_before_solve = flags_before;
     BracketedIteration iteration;
     iterate_in_bracket(prepared.problem, prepared.bracket, prepared.psi, iteration);
-    return complete_propagation(input, prepared, iteration, output, outcome);
+    int faults = 0;
+    return complete_propagation(input, prepared, iteration, output, outcome, faults);
 }
 
 }  // namespace twobody

@@ -26,7 +26,8 @@ struct PreparedPropagation {
     PeriapsisAnchor anchor;      // where, when anchored
     WholePeriods periods;        // the whole periods taken out of its time
     double psi_offset;           // psi of the problem solved less psi from the start
-    int flags_before_solve;      // fault flags raised before the preparation's own
+    int flags_before_solve;      // fault flags raised before the preparation's own,
+                                 // which the caller sets
 };
 
 // The initial state of the problem solved for input: the anchor's periapsis
@@ -39,7 +40,10 @@ inline const StateVector& solved_start(const PreparedPropagation& prepared, cons
 // re-anchors it at periapsis (the problem is then the flight from periapsis by
 // tau0 + t); and takes the whole periods out of a flight of many revolutions
 // of an ellipse. False, with the fault flags raised, when the set-up faults (an
-// initial position of zero length, a state whose set-up overflows).
+// initial position of zero length, a state whose set-up overflows). A set-up
+// that succeeds raises none, and what the rest raises is cleared after the
+// solve: the caller sets flags_before_solve to the flags raised before the
+// call, as it knows them (raised_arithmetic_faults(), or none after a clear).
 bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared);
 
 // Everything after the bracketed iteration of a prepared flight: the
@@ -47,9 +51,10 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
 // accuracy estimate and the report, with the return value, the output, the
 // psi written back and the fault flags of propagate_universal. The flags
 // raised since the preparation began are cleared, except those of a state
-// given out as solved.
+// given out as solved; faults receives the flags then raised.
 bool complete_propagation(PropagationInput& input, const PreparedPropagation& prepared,
-                          const BracketedIteration& iteration, StateVector& output, PropagationReport& report);
+                          const BracketedIteration& iteration, StateVector& output, PropagationReport& report,
+                          int& faults);
 
 // The fault flags that the stages test and clear.
 int propagation_fault_flags();
