@@ -170,10 +170,13 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
         int any = 0;
         #pragma GCC unroll 2
         for (int h = 0; h < groups; ++h) {
+            // Lanes doubled no further double 1, which raises no fault.
             const Masks doubling = (Masks)(n[h] > k);
             any |= lane_bits(doubling);
-            const Doubles s1_doubled = s0[h] * s1[h];
-            const Doubles s0_doubled = (splat(2.0) * s0[h]) * s0[h] - one;
+            const Doubles s0_now = select(doubling, s0[h], one);
+            const Doubles s1_now = select(doubling, s1[h], one);
+            const Doubles s1_doubled = s0_now * s1_now;
+            const Doubles s0_doubled = (splat(2.0) * s0_now) * s0_now - one;
             s1[h] = select(doubling, s1_doubled, s1[h]);
             s0[h] = select(doubling, s0_doubled, s0[h]);
         }
@@ -246,16 +249,20 @@ TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
 
         // Candidates of the next trial, in order; the others only where a
         // lane's Newton step leaves its bracket.
-        const Doubles newton = ev_psi - dt / r;
+        // Only where the iteration goes on, as in the scalar routine: a lane
+        // whose evaluation overflowed divides 0 by 1, which raises no fault.
+        const Doubles newton = ev_psi - select(going_on, dt, zero) / select(going_on, r, one);
         const Masks in_newton = strictly_inside(psi_low, psi_high, newton);
         Doubles next = newton;
         Masks found = in_newton;
         if (lane_bits(going_on & ~in_newton) != 0) {
             const Masks low_smaller = (Masks)(absolute(dt_low) < absolute(dt_high));
             const Masks high_smaller = (Masks)(absolute(dt_high) < absolute(dt_low));
+            // From one bound only, so that the other raises no fault.
+            const Doubles psi_from = select(low_smaller, psi_low, psi_high);
+            const Doubles dt_from = select(low_smaller, dt_low, select(high_smaller, dt_high, zero));
             const Doubles extrapolated =
-                select(low_smaller, psi_low * (one - (splat(4.0) * dt_low) / t),
-                       select(high_smaller, psi_high * (one - (splat(4.0) * dt_high) / t), newton));
+                select(low_smaller | high_smaller, psi_from * (one - (splat(4.0) * dt_from) / t), newton);
             const Doubles doubled = select((Masks)(t > zero), splat(2.0) * psi_low, splat(2.0) * psi_high);
             const Doubles interpolated = psi_low + (psi_high - psi_low) * (-dt_low / (dt_high - dt_low));
             const Doubles bisected = psi_low + (psi_high - psi_low) * splat(0.5);
@@ -346,10 +353,8 @@ void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t&
     l.active[h][i] = 0;
 }
 
-// Hands the problem of lane j, whose bracketed iteration has ended, to the
-// scalar stages that follow it.
-bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, const BatchOutputs& out,
-                 int& all_raised) {
+// Where the bracketed iteration of lane j ended.
+BracketedIteration lane_iteration(const Lanes& l, int j) {
     const int h = j / lanes_per_group;
     const int i = j % lanes_per_group;
     BracketedIteration iteration{};
@@ -359,16 +364,52 @@ bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, cons
     iteration.passes = static_cast<int>(l.passes[h][i]);
     iteration.psi = l.psi[h][i];
     iteration.solved = l.solved[h][i] != 0;
+    return iteration;
+}
 
-    // No flag was raised before its solve (its set-up raised none), so the
-    // stages clear every flag raised when its solve ends, those the lanes
-    // and the problems before it left included: the flags after them are
-    // this problem's own.
+// Hands the problem of lane j, whose bracketed iteration has ended, to the
+// scalar stages that follow it: no flag was raised before its solve (its
+// set-up raised none), so the stages clear every flag raised when its solve
+// ends, those the lanes and the problems before it left included, and the
+// flags after them are its own.
+bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, const BatchOutputs& out,
+                 int& all_raised) {
     const std::size_t k = l.index[j];
     PropagationReport report{PropagationOutcome::unsolved, 0, 0.0};
     int faults = 0;
-    const bool solved = complete_propagation(inputs[k], l.prepared[j], iteration, out.states[k], report, faults);
+    const bool solved =
+        complete_propagation(inputs[k], l.prepared[j], lane_iteration(l, j), out.states[k], report, faults);
     return record_problem(out, k, solved, report, faults, all_raised);
+}
+
+// The same for the problems of several lanes (finished, count of them), with
+// the fault flags cleared before them and read once after them all: where
+// none is raised then, none was raised by them either, and each one's faults
+// are none. Otherwise each is finished once more, bit for bit the same, by
+// finish_lane. Returns the number solved.
+std::size_t finish_lanes(const Lanes& l, const int* finished, int count, std::span<PropagationInput> inputs,
+                         const BatchOutputs& out, int& all_raised) {
+    clear_arithmetic_faults();
+    bool solved[lanes];
+    PropagationReport reports[lanes];
+    for (int n = 0; n < count; ++n) {
+        const int j = finished[n];
+        const std::size_t k = l.index[j];
+        reports[n] = PropagationReport{PropagationOutcome::unsolved, 0, 0.0};
+        solved[n] = complete_propagation_leaving_flags(inputs[k], l.prepared[j], lane_iteration(l, j), out.states[k],
+                                                       reports[n]);
+    }
+    std::size_t solved_count = 0;
+    if (raised_arithmetic_faults() != 0) {
+        for (int n = 0; n < count; ++n) {
+            solved_count += finish_lane(l, finished[n], inputs, out, all_raised) ? 1 : 0;
+        }
+        return solved_count;
+    }
+    for (int n = 0; n < count; ++n) {
+        solved_count += record_problem(out, l.index[finished[n]], solved[n], reports[n], 0, all_raised) ? 1 : 0;
+    }
+    return solved_count;
 }
 
 }  // namespace
@@ -397,12 +438,22 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         evaluate_in_lanes(l);
         int ended[groups];
         iterate_in_lanes(l, ended);
+        // One problem is finished on its own; several with one read of the
+        // fault flags, after a clear of what the lanes raised.
+        int finished[lanes];
+        int count = 0;
         for (int h = 0; h < groups; ++h) {
             for (int bits = ended[h]; bits != 0; bits &= bits - 1) {
-                const int j = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));
-                solved += finish_lane(l, j, inputs, out, all_raised) ? 1 : 0;
-                fill_lane(l, j, inputs, next, out, all_raised);
+                finished[count++] = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));
             }
+        }
+        if (count == 1) {
+            solved += finish_lane(l, finished[0], inputs, out, all_raised) ? 1 : 0;
+        } else {
+            solved += finish_lanes(l, finished, count, inputs, out, all_raised);
+        }
+        for (int n = 0; n < count; ++n) {
+            fill_lane(l, finished[n], inputs, next, out, all_raised);
         }
     }
     return solved;

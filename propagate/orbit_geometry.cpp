@@ -5,14 +5,6 @@
 
 namespace twobody {
 
-double vector_length(double x, double y, double z) {
-    const double sum = x * x + y * y + z * z;
-    if (sum > DBL_MIN && sum <= DBL_MAX) {
-        return std::sqrt(sum);
-    }
-    return std::hypot(std::hypot(x, y), z);
-}
-
 double periapsis_distance(const StateVector& s, double alpha, double mu) {
     const double hx = s.ry * s.vz - s.rz * s.vy;
     const double hy = s.rz * s.vx - s.rx * s.vz;

@@ -2,12 +2,21 @@
 // estimate need besides the time equation.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
 #include "common/records.h"
 
 namespace twobody {
 
 // Length of (x, y, z), also where the squares overflow or underflow.
-double vector_length(double x, double y, double z);
+inline double vector_length(double x, double y, double z) {
+    const double sum = x * x + y * y + z * z;
+    if (sum > DBL_MIN && sum <= DBL_MAX) {
+        return std::sqrt(sum);
+    }
+    return std::hypot(std::hypot(x, y), z);
+}
 
 // Distance of the periapsis of the orbit of s, from the angular momentum and
 // the eccentricity that alpha = v^2 - 2 mu / r gives: 0 for a radial orbit.

@@ -68,6 +68,42 @@ int settle_fault_flags(const PreparedPropagation& prepared, const StateVector& s
     return raised_arithmetic_faults();
 }
 
+// Everything after the bracketed iteration but the fault flags: the
+// continuation, the new state, the estimate and the report, and the psi
+// written back; solution receives the solve's end.
+bool finish_flight(PropagationInput& input, const PreparedPropagation& prepared, const BracketedIteration& iteration,
+                   StateVector& output, PropagationReport& report, TimeEquationSolution& solution) {
+    const PropagationProblem& p = prepared.problem;
+    const StateVector& start = solved_start(prepared, input);
+
+    // The solve's end; trials that overflow only narrow the bracket.
+    complete_solve(p, start, iteration, solution);
+    report.evaluations = solution.evaluations;
+    if (!solution.solved) {
+        return false;
+    }
+
+    // The new state, and what rounding leaves of its accuracy. The estimate
+    // raises no fault of its own; nor does a state that is not given out as
+    // solved, whose overflow only shows how far it is off.
+    const LagrangeCoefficients fg = form_state(prepared, start, solution.final, output);
+    const double removed_time_error = prepared.periods.time_error;
+    if (prepared.anchored) {
+        report.error_estimate = estimate_anchored_error(prepared.anchor, input.t, p, solution.final, fg, output,
+                                                        removed_time_error);
+    } else {
+        report.error_estimate =
+            estimate_propagation_error(start, p, solution.final, fg, output, removed_time_error);
+    }
+    if (!(report.error_estimate <= propagation_accuracy_limit)) {
+        report.outcome = PropagationOutcome::too_inaccurate;
+        return false;
+    }
+    input.psi = prepared.psi_offset != 0.0 ? solution.psi - prepared.psi_offset : solution.psi;
+    report.outcome = PropagationOutcome::solved;
+    return true;
+}
+
 }  // namespace
 
 int propagation_fault_flags() {
@@ -119,40 +155,18 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
 bool complete_propagation(PropagationInput& input, const PreparedPropagation& prepared,
                           const BracketedIteration& iteration, StateVector& output, PropagationReport& report,
                           int& faults) {
-    const PropagationProblem& p = prepared.problem;
-    const StateVector& start = solved_start(prepared, input);
-
-    // The solve's end; trials that overflow only narrow the bracket.
     TimeEquationSolution solution;
-    complete_solve(p, start, iteration, solution);
-    report.evaluations = solution.evaluations;
-    if (!solution.solved) {
-        faults = settle_fault_flags(prepared, start, nullptr, output);
-        return false;
-    }
+    const bool solved = finish_flight(input, prepared, iteration, output, report, solution);
+    // A state is given out where the flight is solved.
+    faults = settle_fault_flags(prepared, solved_start(prepared, input), solved ? &solution.final : nullptr, output);
+    return solved;
+}
 
-    // The new state, and what rounding leaves of its accuracy.
-    const LagrangeCoefficients fg = form_state(prepared, start, solution.final, output);
-    const double removed_time_error = prepared.periods.time_error;
-    if (prepared.anchored) {
-        report.error_estimate = estimate_anchored_error(prepared.anchor, input.t, p, solution.final, fg, output,
-                                                        removed_time_error);
-    } else {
-        report.error_estimate =
-            estimate_propagation_error(start, p, solution.final, fg, output, removed_time_error);
-    }
-
-    // The estimate raises no fault of its own; nor does a state that is not
-    // given out as solved, whose overflow only shows how far it is off.
-    const bool accurate = report.error_estimate <= propagation_accuracy_limit;
-    faults = settle_fault_flags(prepared, start, accurate ? &solution.final : nullptr, output);
-    if (!accurate) {
-        report.outcome = PropagationOutcome::too_inaccurate;
-        return false;
-    }
-    input.psi = prepared.psi_offset != 0.0 ? solution.psi - prepared.psi_offset : solution.psi;
-    report.outcome = PropagationOutcome::solved;
-    return true;
+bool complete_propagation_leaving_flags(PropagationInput& input, const PreparedPropagation& prepared,
+                                        const BracketedIteration& iteration, StateVector& output,
+                                        PropagationReport& report) {
+    TimeEquationSolution solution;
+    return finish_flight(input, prepared, iteration, output, report, solution);
 }
 
 bool propagate_universal(PropagationInput& input, StateVector& output, PropagationReport* report) {
