@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cstdint>
+#include <iterator>
 
 #include "common/arithmetic_faults.h"
 #include "propagate/propagation_stages.h"
@@ -35,12 +36,12 @@ constexpr int groups = 2;
 constexpr int lanes_per_group = 4;
 constexpr int lanes = groups * lanes_per_group;
 
-// The bracketed iteration stops after its eleventh evaluation.
-constexpr double newton_pass_limit = 10.0;
+// The pass limit of the bracketed iteration, as a lane counts its passes.
+constexpr double newton_pass_limit = bracketed_pass_limit;
 
-// Divisors of the two eight-term series, innermost first.
-constexpr double q_divisors[] = {342.0, 272.0, 210.0, 156.0, 110.0, 72.0, 42.0};
-constexpr double s4_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0, 56.0, 30.0};
+// The two series are summed side by side, term by term.
+constexpr int series_steps = static_cast<int>(std::size(q_series_divisors));
+static_assert(std::size(s4_series_divisors) == std::size(q_series_divisors));
 
 // The problems in the lanes: their constants, the next trial, the bracket,
 // the last evaluation, and where each problem stands. Per lane besides, the
@@ -148,11 +149,11 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
         u[h] = one;
         v[h] = one;
     }
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < series_steps; ++k) {
         #pragma GCC unroll 2
         for (int h = 0; h < groups; ++h) {
-            u[h] = one + (u[h] * z[h]) / splat(q_divisors[k]);
-            v[h] = one + (v[h] * z[h]) / splat(s4_divisors[k]);
+            u[h] = one + (u[h] * z[h]) / splat(q_series_divisors[k]);
+            v[h] = one + (v[h] * z[h]) / splat(s4_series_divisors[k]);
         }
     }
     #pragma GCC unroll 2

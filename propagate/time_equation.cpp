@@ -6,14 +6,6 @@
 
 namespace twobody {
 
-namespace {
-
-// Divisors of the two eight-term series, innermost first.
-constexpr double q_divisors[] = {342.0, 272.0, 210.0, 156.0, 110.0, 72.0, 42.0};
-constexpr double s4_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0, 56.0, 30.0};
-
-}  // namespace
-
 bool set_up_problem(const PropagationInput& input, PropagationProblem& problem) {
     const StateVector& s = input.state;
     const double mu = input.mu;
@@ -50,12 +42,12 @@ void evaluate_time_equation(const PropagationProblem& p, double psi, TimeEquatio
 
     // Series, each summed from the inside out.
     double u = 1.0;
-    for (const double d : q_divisors) {
+    for (const double d : q_series_divisors) {
         u = 1.0 + (u * z) / d;
     }
     const double q = u / 40.0;
     u = 1.0;
-    for (const double d : s4_divisors) {
+    for (const double d : s4_series_divisors) {
         u = 1.0 + (u * z) / d;
     }
     const double s4 = u / 24.0;

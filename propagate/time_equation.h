@@ -28,6 +28,11 @@ struct TimeEquationEvaluation {
     bool finite;    // false when the evaluation overflowed
 };
 
+// Divisors of the two eight-term series of the time equation, innermost
+// first: u = 1 + u z / d from u = 1, then q = u / 40 and s4 = u / 24.
+inline constexpr double q_series_divisors[] = {342.0, 272.0, 210.0, 156.0, 110.0, 72.0, 42.0};
+inline constexpr double s4_series_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0, 56.0, 30.0};
+
 // Works out r0, sigma0 and alpha of input. False, with the fault flags
 // raised, for an initial position of zero length (a division by zero; an
 // invalid operation when mu is zero too) or a state whose set-up overflows.
