@@ -4,9 +4,6 @@
 
 #include "common/report.h"
 
-#if defined(__x86_64__)
-#include <xmmintrin.h>
-#endif
 
 namespace twobody {
 
@@ -15,19 +12,7 @@ namespace {
 constexpr int arithmetic_fault_flags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
 #if defined(__x86_64__)
-// On x86-64 the doubles are worked in the SSE unit, whose sticky status
-// flags sit in the low bits of MXCSR in the order of the FE_ constants; the
-// x87 unit (long double arithmetic, some math functions) keeps its own in
-// its status word, in the same order. Reading either costs a few cycles,
-// where feclearexcept rewrites the whole floating-point environment.
-static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
-              "the FE_ constants are the status bits of MXCSR and of the x87 status word");
-
-unsigned x87_status() {
-    unsigned short status = 0;
-    __asm__ volatile("fnstsw %0" : "=m"(status));
-    return status;
-}
+using arithmetic_fault_status::x87_status;
 #endif
 
 }  // namespace
@@ -54,14 +39,6 @@ void clear_arithmetic_faults_except(int kept) {
     if (raised != 0) {
         std::feclearexcept(raised);
     }
-#endif
-}
-
-int raised_arithmetic_faults() {
-#if defined(__x86_64__)
-    return static_cast<int>((_mm_getcsr() | x87_status()) & arithmetic_fault_flags);
-#else
-    return std::fetestexcept(arithmetic_fault_flags);
 #endif
 }
 

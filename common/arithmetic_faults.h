@@ -13,7 +13,12 @@
 // The flags belong to the calling thread.
 #pragma once
 
+#include <cfenv>
 #include <string>
+
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 namespace twobody {
 
@@ -24,9 +29,36 @@ void clear_arithmetic_faults();
 // kept (a set of flags as raised_arithmetic_faults() gives).
 void clear_arithmetic_faults_except(int kept);
 
+#if defined(__x86_64__)
+namespace arithmetic_fault_status {
+
+// On x86-64 the doubles are worked in the SSE unit, whose sticky status
+// flags sit in the low bits of MXCSR in the order of the FE_ constants; the
+// x87 unit (long double arithmetic, some math functions) keeps its own in
+// its status word, in the same order. Reading either costs a few cycles,
+// where feclearexcept rewrites the whole floating-point environment.
+static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
+              "the FE_ constants are the status bits of MXCSR and of the x87 status word");
+
+inline unsigned x87_status() {
+    unsigned short status = 0;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    return status;
+}
+
+}  // namespace arithmetic_fault_status
+#endif
+
 // The arithmetic faults raised since the last clear, as a set of flags; 0
-// when there were none.
-int raised_arithmetic_faults();
+// when there were none. Inline: the library reads them after every flight.
+inline int raised_arithmetic_faults() {
+    constexpr int faults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+#if defined(__x86_64__)
+    return static_cast<int>((_mm_getcsr() | arithmetic_fault_status::x87_status()) & faults);
+#else
+    return std::fetestexcept(faults);
+#endif
+}
 
 // Words for the most telling fault in a non-zero set of flags: a division by
 // zero before an overflow before an invalid operation, since the later ones

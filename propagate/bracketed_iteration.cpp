@@ -4,32 +4,6 @@
 
 namespace twobody {
 
-bool next_bracketed_trial(const Bracket& b, const TimeEquationEvaluation& ev, double t, double& psi) {
-    psi = ev.psi - ev.dt / ev.r;
-    if (strictly_inside(b, psi)) {
-        return true;
-    }
-    if (std::fabs(b.dt_low) < std::fabs(b.dt_high)) {
-        psi = b.psi_low * (1.0 - 4.0 * b.dt_low / t);
-    } else if (std::fabs(b.dt_high) < std::fabs(b.dt_low)) {
-        psi = b.psi_high * (1.0 - 4.0 * b.dt_high / t);
-    }
-    if (strictly_inside(b, psi)) {
-        return true;
-    }
-    psi = t > 0.0 ? 2.0 * b.psi_low : 2.0 * b.psi_high;
-    if (strictly_inside(b, psi)) {
-        return true;
-    }
-    psi = b.psi_low + (b.psi_high - b.psi_low) * (-b.dt_low / (b.dt_high - b.dt_low));
-    if (strictly_inside(b, psi)) {
-        return true;
-    }
-    psi = b.psi_low + (b.psi_high - b.psi_low) * 0.5;
-    return strictly_inside(b, psi);
-}
-
-
 Bracket starting_bracket(double t) {
     if (t > 0.0) {
         return Bracket{0.0, unbounded_psi, -t, unbounded_psi};

@@ -2,24 +2,6 @@
 
 namespace twobody {
 
-LagrangeCoefficients lagrange_coefficients(const PropagationProblem& p, const TimeEquationEvaluation& ev) {
-    const double mu = p.mu;
-    const double r0 = p.r0;
-    const double f_minus_1 = -mu * ev.c2 / r0;
-    const double f_dot = -mu * ev.c1 / (r0 * ev.r);
-    const double g_dot_minus_1 = -mu * ev.c2 / ev.r;
-    return LagrangeCoefficients{f_minus_1, ev.g, f_dot, g_dot_minus_1};
-}
-
-void state_from_f_and_g(const StateVector& s, const LagrangeCoefficients& fg, StateVector& output) {
-    output.rx = (s.vx * fg.g + s.rx * fg.f_minus_1) + s.rx;
-    output.ry = (s.vy * fg.g + s.ry * fg.f_minus_1) + s.ry;
-    output.rz = (s.vz * fg.g + s.rz * fg.f_minus_1) + s.rz;
-    output.vx = (s.vx * fg.g_dot_minus_1 + s.rx * fg.f_dot) + s.vx;
-    output.vy = (s.vy * fg.g_dot_minus_1 + s.ry * fg.f_dot) + s.vy;
-    output.vz = (s.vz * fg.g_dot_minus_1 + s.rz * fg.f_dot) + s.vz;
-}
-
 void state_from_f_and_g_at_periapsis(const StateVector& periapsis, const PropagationProblem& p,
                                      const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
                                      StateVector& output) {
