@@ -14,6 +14,17 @@ namespace {
 // reference flybys, with room).
 constexpr double periapsis_error_growth = 8.0;
 
+// The larger and the smaller of two errors or distances (never -0): what
+// std::fmax and std::fmin give, a NaN giving way to the other, without the
+// call into the math library.
+double larger(double a, double b) {
+    return a > b || std::isnan(b) ? a : b;
+}
+
+double smaller(double a, double b) {
+    return a < b || std::isnan(b) ? a : b;
+}
+
 // Errors that a solve inherits: of its time of flight, and of alpha, whose
 // rounding is about 3 eps of v^2 + 2 mu / r of the state it came from.
 struct InheritedErrors {
@@ -54,7 +65,7 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
         const double amplitude = 1.0 / std::sqrt(-alpha);
         const double periodic_terms = (std::fabs(mu) * amplitude * amplitude + std::fabs(sigma0)) * amplitude * amplitude +
                                       r0 * amplitude;
-        time_rounding = std::fmin(time_rounding, DBL_EPSILON * (4.0 * time_terms + x * periodic_terms));
+        time_rounding = smaller(time_rounding, DBL_EPSILON * (4.0 * time_terms + x * periodic_terms));
     }
     // The rounding of alpha shifts the mean motion, by 1.5 times its
     // relative error, and so the time along the orbit; where z is small it
@@ -89,10 +100,10 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
     // ellipse or more.
     const double sigma1 = output.rx * output.vx + output.ry * output.vy + output.rz * output.vz;
     const bool passes_periapsis = (sigma0 * t < 0.0 && sigma1 * t >= 0.0) || (alpha < 0.0 && x >= pi);
-    const double nearest = passes_periapsis ? periapsis_distance(s, alpha, mu) : std::fmin(r0, r1);
+    const double nearest = passes_periapsis ? periapsis_distance(s, alpha, mu) : smaller(r0, r1);
     const double closeness = r0 / nearest;
     const double closeness_loss = alpha > 0.0 ? closeness * closeness * closeness : closeness * closeness;
-    return std::fmax(position_error, velocity_error) + DBL_EPSILON * closeness_loss;
+    return larger(position_error, velocity_error) + DBL_EPSILON * closeness_loss;
 }
 
 }  // namespace
