@@ -4,15 +4,7 @@
 
 namespace twobody {
 
-namespace {
-
-// The bracketed Newton iteration stops after its eleventh evaluation.
-constexpr int newton_pass_limit = 10;
-
-// The next trial after an evaluation: the first candidate strictly inside
-// the bracket. False when not even the bisection point lies inside; psi is
-// then that point.
-bool next_newton_trial(const Bracket& b, const TimeEquationEvaluation& ev, double t, double& psi) {
+bool next_bracketed_trial(const Bracket& b, const TimeEquationEvaluation& ev, double t, double& psi) {
     psi = ev.psi - ev.dt / ev.r;
     if (strictly_inside(b, psi)) {
         return true;
@@ -37,7 +29,6 @@ bool next_newton_trial(const Bracket& b, const TimeEquationEvaluation& ev, doubl
     return strictly_inside(b, psi);
 }
 
-}  // namespace
 
 Bracket starting_bracket(double t) {
     if (t > 0.0) {
@@ -81,11 +72,11 @@ void iterate_in_bracket(const PropagationProblem& p, const Bracket& start, doubl
             break;
         }
         narrow(b, last);
-        if (!next_newton_trial(b, last, p.t, psi)) {
+        if (!next_bracketed_trial(b, last, p.t, psi)) {
             result.solved = true;  // the bounds are neighbouring doubles
             break;
         }
-        if (result.passes > newton_pass_limit) {
+        if (result.passes > bracketed_pass_limit) {
             result.solved = last.r > 0.0 && last.psi - last.dt / last.r == last.psi;
             break;
         }

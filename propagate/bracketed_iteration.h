@@ -18,6 +18,16 @@ struct BracketedIteration {
                                   // correction below the rounding of psi
 };
 
+// The bracketed iteration stops after this many passes and one more.
+inline constexpr int bracketed_pass_limit = 10;
+
+// The next trial after an evaluation ev that has narrowed b: the first
+// candidate strictly inside b of a Newton step, an extrapolation from the
+// bound with the smaller time error, a doubling of the bound on the side of
+// zero, linear interpolation and bisection. False when not even the
+// bisection point lies inside; psi is then that point.
+bool next_bracketed_trial(const Bracket& b, const TimeEquationEvaluation& ev, double t, double& psi);
+
 // Runs the bracketed Newton iteration from psi inside start: after each
 // evaluation the bracket is narrowed and the next trial is the first
 // candidate strictly inside it of a Newton step, an extrapolation from the

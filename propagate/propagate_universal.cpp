@@ -53,20 +53,17 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
         return false;
     }
     prepared.flags_before_solve = std::fetestexcept(arithmetic_fault_flags);
-    prepared.start = &input.state;
     prepared.psi_offset = 0.0;
 
     // A flight from far out is flown from periapsis.
     prepared.anchored = p.sigma0 * p.t < 0.0 && anchor_at_periapsis(input.state, p, prepared.anchor);
     if (prepared.anchored) {
         p = PropagationProblem{prepared.anchor.rp, 0.0, p.alpha, p.mu, prepared.anchor.tau0 + input.t};
-        prepared.start = &prepared.anchor.periapsis;
         prepared.psi_offset = prepared.anchor.psi0;
     }
 
     // A flight of many revolutions is flown for what is left of its last.
-    prepared.periods.count = 0.0;
-    prepared.periods.time_error = 0.0;
+    prepared.periods = WholePeriods{0.0, 0.0, 0.0};
     if (spans_many_revolutions(p) && remove_whole_periods(p, prepared.periods)) {
         prepared.periods.time_error =
             removed_time_error(p, prepared.periods, propagation_alpha_rounding(input.state, input.mu));
@@ -96,10 +93,11 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
 bool complete_propagation(PropagationInput& input, const PreparedPropagation& prepared,
                           const BracketedIteration& iteration, StateVector& output, PropagationReport& report) {
     const PropagationProblem& p = prepared.problem;
+    const StateVector& start = solved_start(prepared, input);
 
     // The solve's end; trials that overflow only narrow the bracket.
     TimeEquationSolution solution;
-    complete_solve(p, *prepared.start, iteration, solution);
+    complete_solve(p, start, iteration, solution);
     report.evaluations = solution.evaluations;
     clear_flags_raised_since(prepared.flags_before_solve);
     if (!solution.solved) {
@@ -109,9 +107,9 @@ bool complete_propagation(PropagationInput& input, const PreparedPropagation& pr
     // The new state, and what rounding leaves of its accuracy.
     const LagrangeCoefficients fg = lagrange_coefficients(p, solution.final);
     if (prepared.anchored) {
-        state_from_f_and_g_at_periapsis(*prepared.start, p, solution.final, fg, output);
+        state_from_f_and_g_at_periapsis(start, p, solution.final, fg, output);
     } else {
-        state_from_f_and_g(*prepared.start, fg, output);
+        state_from_f_and_g(start, fg, output);
     }
     const int flags_after_state = std::fetestexcept(arithmetic_fault_flags);
     const double removed_time_error = prepared.periods.time_error;
@@ -120,7 +118,7 @@ bool complete_propagation(PropagationInput& input, const PreparedPropagation& pr
                                                         removed_time_error);
     } else {
         report.error_estimate =
-            estimate_propagation_error(*prepared.start, p, solution.final, fg, output, removed_time_error);
+            estimate_propagation_error(start, p, solution.final, fg, output, removed_time_error);
     }
 
     // The estimate raises no fault of its own; nor does a state that is not

@@ -20,7 +20,6 @@ namespace twobody {
 // state, and where the solve starts.
 struct PreparedPropagation {
     PropagationProblem problem;  // the problem whose time equation is solved
-    const StateVector* start;    // its initial state: the input's, or the anchor's periapsis
     Bracket bracket;             // the starting bracket
     double psi;                  // the starting psi
     bool anchored;               // re-anchored at periapsis
@@ -29,6 +28,12 @@ struct PreparedPropagation {
     double psi_offset;           // psi of the problem solved less psi from the start
     int flags_before_solve;      // fault flags raised before the preparation's own
 };
+
+// The initial state of the problem solved for input: the anchor's periapsis
+// when it was re-anchored, else input's own state.
+inline const StateVector& solved_start(const PreparedPropagation& prepared, const PropagationInput& input) {
+    return prepared.anchored ? prepared.anchor.periapsis : input.state;
+}
 
 // Sets up the problem of input; for a flight that heads in from far out,
 // re-anchors it at periapsis (the problem is then the flight from periapsis by
