@@ -77,9 +77,9 @@ std::string describe_flight_failure(double t, const Flight& flight) {
             char why[96];
             std::snprintf(why, sizeof why, "rounding leaves it uncertain by %.1g of its size",
                           flight.error_estimate);
-            return what + why + " (the flight passes far nearer the centre than its ends)";
+            return what + why;
         }
-        return what + "rounding leaves none of its digits (the flight passes far nearer the centre than its ends)";
+        return what + "rounding leaves none of its digits";
     case FlightStatus::unsolved:
         return what + "the time equation could not be solved";
     }
