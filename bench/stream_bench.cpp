@@ -194,6 +194,27 @@ void propagate_flights(benchmark::State& st) {
 }
 BENCHMARK(propagate_flights);
 
+// The same flights through the batch calls, flight_batch_max states a call,
+// as a stream of records with one time each propagates them.
+void propagate_flights_in_batches(benchmark::State& st) {
+    const std::vector<StateVector>& states = inputs().states;
+    long done = 0;
+    for (auto _ : st) {
+        for (int k = 0; k < part_states; k += flight_batch_max) {
+            double psi[flight_batch_max] = {};
+            StateVector outputs[flight_batch_max];
+            Flight flights[flight_batch_max];
+            propagate_flights(&states[static_cast<std::size_t>(k)], flight_batch_max, earth_mu, 600.0,
+                              psi, outputs, flights);
+            benchmark::DoNotOptimize(outputs);
+            benchmark::DoNotOptimize(flights);
+        }
+        done += part_states;
+    }
+    st.SetItemsProcessed(done);
+}
+BENCHMARK(propagate_flights_in_batches);
+
 void elements_of_states(benchmark::State& st) {
     const std::vector<StateVector>& states = inputs().states;
     long done = 0;

@@ -1,21 +1,24 @@
 #include "cli/flight.h"
 
 #include <cstdio>
+#include <span>
 
 #include "cli/numbers.h"
 #include "cli/fault_watch.h"
 #include "common/arithmetic_faults.h"
+#include "propagate/propagate_batch.h"
 #include "propagate/propagate_universal.h"
 
 namespace twobody {
 
-Flight propagate_flight(const StateVector& state, double mu, double t, double& psi,
-                        StateVector& output) {
-    PropagationInput input{state, t, mu, psi};
-    PropagationReport report{};
-    start_fault_watch();
-    const bool solved = propagate_universal(input, output, &report);
-    const int faults = raised_arithmetic_faults();
+namespace {
+
+// The flight a propagation made of input, from its report, the faults it
+// raised and its output; psi takes the flight's final psi as
+// propagate_flight says.
+Flight flight_of(const PropagationInput& input, const PropagationReport& report, int faults,
+                 const StateVector& output, double& psi) {
+    const bool solved = report.outcome == PropagationOutcome::solved;
     if (faults != 0 || (solved && !is_finite(output))) {
         return Flight{FlightStatus::arithmetic_fault, faults, report.error_estimate};
     }
@@ -26,10 +29,38 @@ Flight propagate_flight(const StateVector& state, double mu, double t, double& p
         return Flight{FlightStatus::unsolved, 0, report.error_estimate};
     }
     // A flight of no time gives psi 0, which tells nothing of the next one.
-    if (t != 0.0) {
+    if (input.t != 0.0) {
         psi = input.psi;
     }
     return Flight{FlightStatus::computed, 0, report.error_estimate};
+}
+
+}  // namespace
+
+Flight propagate_flight(const StateVector& state, double mu, double t, double& psi,
+                        StateVector& output) {
+    PropagationInput input{state, t, mu, psi};
+    PropagationReport report{};
+    start_fault_watch();
+    propagate_universal(input, output, &report);
+    const int faults = raised_arithmetic_faults();
+    return flight_of(input, report, faults, output, psi);
+}
+
+void propagate_flights(const StateVector* states, int count, double mu, double t, double* psi,
+                       StateVector* outputs, Flight* flights) {
+    PropagationInput inputs[flight_batch_max];
+    PropagationReport reports[flight_batch_max];
+    int faults[flight_batch_max];
+    const std::size_t n = static_cast<std::size_t>(count);
+    for (std::size_t k = 0; k < n; ++k) {
+        inputs[k] = PropagationInput{states[k], t, mu, psi[k]};
+    }
+    propagate_universal(std::span(inputs, n), std::span(outputs, n), std::span(reports, n),
+                        std::span(faults, n));
+    for (std::size_t k = 0; k < n; ++k) {
+        flights[k] = flight_of(inputs[k], reports[k], faults[k], outputs[k], psi[k]);
+    }
 }
 
 std::string describe_flight_failure(double t, const Flight& flight) {
@@ -46,9 +77,9 @@ std::string describe_flight_failure(double t, const Flight& flight) {
             char why[96];
             std::snprintf(why, sizeof why, "rounding leaves it uncertain by %.1g of its size",
                           flight.error_estimate);
-            return what + why + " (the flight passes far nearer the centre than its ends)";
+            return what + why;
         }
-        return what + "rounding leaves none of its digits (the flight passes far nearer the centre than its ends)";
+        return what + "rounding leaves none of its digits";
     case FlightStatus::unsolved:
         return what + "the time equation could not be solved";
     }

@@ -28,6 +28,16 @@ struct Flight {
 Flight propagate_flight(const StateVector& state, double mu, double t, double& psi,
                         StateVector& output);
 
+// The most flights propagated in one batch call.
+inline constexpr int flight_batch_max = 64;
+
+// The flights of count states (at most flight_batch_max) under mu, all to
+// the one time t, each starting from its own psi[k], in one batch call:
+// outputs[k], flights[k] and psi[k] are what propagate_flight(states[k],
+// mu, t, psi[k], outputs[k]) would give, bit for bit.
+void propagate_flights(const StateVector* states, int count, double mu, double t, double* psi,
+                       StateVector* outputs, Flight* flights);
+
 // Why a flight that was not computed could not be: "cannot compute the state
 // at t = 86400: the time equation could not be solved".
 std::string describe_flight_failure(double t, const Flight& flight);

@@ -153,8 +153,10 @@ bool read_field(std::string_view text, std::string_view line, std::size_t begin,
 }
 
 // Takes the next line of the input, without its line end (LF, or CR LF).
-// Returns end when none is left, fault for a line too long or a failed read.
-RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& fault) {
+// Returns end when none is left, fault for a line too long or a failed read,
+// pending when the line is not yet in the buffer and the read may not wait.
+RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& fault,
+                     InputWait wait) {
     std::size_t scanned = stream.begin;
     for (;;) {
         const char* newline = static_cast<const char*>(
@@ -173,6 +175,9 @@ RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& 
         }
         if (stream.at_end) {
             return RecordRead::end;
+        }
+        if (wait == InputWait::no_wait) {
+            return RecordRead::pending;
         }
         // No whole line in the buffer: move what is left to the front and read on.
         scanned = stream.end;
@@ -332,11 +337,11 @@ void close_record_stream(RecordStream& stream) {
 }
 
 RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
-                       RecordPlace& fault) {
+                       RecordPlace& fault, InputWait wait) {
     LineFields fields;
     for (;;) {
         std::string_view line;
-        const RecordRead got = next_line(stream, line, fault);
+        const RecordRead got = next_line(stream, line, fault, wait);
         if (got != RecordRead::record) {
             return got;
         }

@@ -54,7 +54,12 @@ struct RecordStream {
     int field_of[record_values_max] = {};  // the header column of each value
 };
 
-enum class RecordRead { record, end, fault };
+// What a read gave: a record, the end of the input, a bad record, or (when
+// the read may not wait) no whole line yet in the buffer.
+enum class RecordRead { record, end, fault, pending };
+
+// Whether a read may wait for more input.
+enum class InputWait { may_wait, no_wait };
 
 // Makes stream read standard input.
 void open_standard_input(RecordStream& stream);
@@ -74,9 +79,12 @@ void close_record_stream(RecordStream& stream);
 // header without a needed column, a line longer than record_line_max, a
 // failed read. Standard output is flushed before each read of the input
 // that may wait, so that the answers to the records read so far are out
-// before the next record is awaited.
+// before the next record is awaited. With InputWait::no_wait nothing is
+// read from the input: when the buffer holds no whole line more (before the
+// end of the input) the result is pending, and a later read goes on from
+// there.
 RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
-                       RecordPlace& place);
+                       RecordPlace& place, InputWait wait = InputWait::may_wait);
 
 // Reads one record from the numbers given as arguments, one value each.
 // False with place set to the fault ("argument K (NAME)", or "arguments" for

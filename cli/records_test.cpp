@@ -153,6 +153,34 @@ TEST(ReadRecord, ManyLinesThroughTheBufferKeepTheirNumbers) {
     EXPECT_EQ(r.places.back(), "20000");
 }
 
+TEST(ReadRecord, WithoutWaitingAPartLineIsPendingAndIsReadOnceWaitingIsAllowed) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const auto send = [&](const std::string& bytes) {
+        ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    };
+    auto stream = std::make_unique<RecordStream>();
+    open_standard_input(*stream);
+    stream->descriptor = ends[0];
+    double values[record_values_max];
+    RecordPlace place;
+
+    send("1 2 3 4 5 6\n# a comment\n6 5 4");
+    ASSERT_EQ(read_record(*stream, state_layout, values, place), RecordRead::record);
+    EXPECT_EQ(std::vector<double>(values, values + 6), one_to_six);
+    // The comment line is taken; the part line is not, and nothing is read.
+    EXPECT_EQ(read_record(*stream, state_layout, values, place, InputWait::no_wait), RecordRead::pending);
+    send(" 3 2 1\n");
+    EXPECT_EQ(read_record(*stream, state_layout, values, place, InputWait::no_wait), RecordRead::pending);
+    ASSERT_EQ(read_record(*stream, state_layout, values, place), RecordRead::record);
+    EXPECT_EQ(std::vector<double>(values, values + 6), (std::vector<double>{6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(place.where, "3");
+    ::close(ends[1]);
+    EXPECT_EQ(read_record(*stream, state_layout, values, place, InputWait::no_wait), RecordRead::pending);
+    EXPECT_EQ(read_record(*stream, state_layout, values, place), RecordRead::end);
+    ::close(ends[0]);
+}
+
 TEST(ReadArgumentRecord, CountAndNumbers) {
     double values[record_values_max];
     RecordPlace fault;

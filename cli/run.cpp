@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -41,9 +42,9 @@ struct Source {
 // "states.csv:3", "argument 2", or empty for the one record of the
 // arguments); on a fault it holds the fault's place and place.message why.
 RecordRead next_record(Source& source, const RecordLayout& layout, double* values,
-                       RecordPlace& place) {
+                       RecordPlace& place, InputWait wait) {
     if (source.stream != nullptr) {
-        return read_record(*source.stream, layout, values, place);
+        return read_record(*source.stream, layout, values, place, wait);
     }
     if (source.argument_per_record) {
         if (source.next_argument == source.arguments.size()) {
@@ -72,23 +73,66 @@ StateVector state_of(const double* v) {
     return StateVector{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
-// The rows of one state at every time. True when every flight was computed.
-bool propagate_record(const Invocation& invocation, const double* values, const std::string& where) {
-    const StateVector state = state_of(values);
-    double psi = invocation.psi;
-    bool all_computed = true;
-    for (long long k = 0; k < invocation.times.count; ++k) {
-        const double t = time_at(invocation.times, k);
-        StateVector output{};
-        const Flight flight = propagate_flight(state, invocation.mu, t, psi, output);
-        if (flight.status != FlightStatus::computed) {
-            write_error(where, describe_flight_failure(t, flight));
-            all_computed = false;
-            continue;
-        }
-        const double row[] = {output.rx, output.ry, output.rz, output.vx, output.vy, output.vz, t};
-        write_row(invocation.format, flight_rows, row, nullptr);
+// Records whose flights go through the batch calls together, as many as
+// leave room for all their times in one batch (one record a time when its
+// times alone fill it), and the flights of those times.
+struct FlightChunk {
+    int records_max = 1;
+    int count = 0;
+    StateVector states[flight_batch_max];
+    std::string where[flight_batch_max];
+    double psi[flight_batch_max];
+    StateVector outputs[flight_batch_max];
+    Flight flights[flight_batch_max];
+};
+
+int chunk_records_max(long long times) {
+    return times >= flight_batch_max ? 1 : flight_batch_max / static_cast<int>(std::max(1LL, times));
+}
+
+// The row of one flight, or the error line of one not computed. True when
+// it was computed.
+bool write_flight(const Invocation& invocation, const std::string& where, double t,
+                  const Flight& flight, const StateVector& output) {
+    if (flight.status != FlightStatus::computed) {
+        write_error(where, describe_flight_failure(t, flight));
+        return false;
     }
+    const double row[] = {output.rx, output.ry, output.rz, output.vx, output.vy, output.vz, t};
+    write_row(invocation.format, flight_rows, row, nullptr);
+    return true;
+}
+
+// The rows of the chunk's states at every time, record by record, each
+// time's flights of all the records in one batch call; the first solve of
+// each record starts from --psi and each later one from the psi the time
+// before it reached. Empties the chunk. True when every flight was computed.
+bool propagate_chunk(const Invocation& invocation, FlightChunk& chunk) {
+    const int n = chunk.count;
+    const long long count = invocation.times.count;
+    // The times whose flights are held at once: all of them when the chunk
+    // has room for more than one record.
+    const long long times_held = flight_batch_max / chunk.records_max;
+    std::fill_n(chunk.psi, n, invocation.psi);
+    bool all_computed = true;
+    for (long long first = 0; first < count; first += times_held) {
+        const long long last = std::min(count, first + times_held);
+        for (long long k = first; k < last; ++k) {
+            const long long slot = (k - first) * n;
+            propagate_flights(chunk.states, n, invocation.mu, time_at(invocation.times, k), chunk.psi,
+                              chunk.outputs + slot, chunk.flights + slot);
+        }
+        for (int j = 0; j < n; ++j) {
+            for (long long k = first; k < last; ++k) {
+                const long long slot = (k - first) * n + j;
+                if (!write_flight(invocation, chunk.where[j], time_at(invocation.times, k),
+                                  chunk.flights[slot], chunk.outputs[slot])) {
+                    all_computed = false;
+                }
+            }
+        }
+    }
+    chunk.count = 0;
     return all_computed;
 }
 
@@ -182,19 +226,42 @@ int run_invocation(const Invocation& invocation) {
     int status = 0;
     double values[record_values_max] = {};
     RecordPlace place;
+    // The records of propagate wait in the chunk for their flights; the
+    // chunk is propagated when it is full, before the input is awaited, and
+    // before a bad record's line.
+    auto chunk = std::make_unique<FlightChunk>();
+    chunk->records_max = chunk_records_max(invocation.times.count);
+    const auto propagate_waiting = [&] {
+        if (chunk->count > 0 && !propagate_chunk(invocation, *chunk)) {
+            status = failure_status;
+        }
+    };
     for (;;) {
-        const RecordRead got = next_record(source, *layout, values, place);
+        const InputWait wait = chunk->count == 0 ? InputWait::may_wait : InputWait::no_wait;
+        const RecordRead got = next_record(source, *layout, values, place, wait);
+        if (got == RecordRead::pending) {
+            propagate_waiting();
+            continue;
+        }
         if (got == RecordRead::end) {
             break;
         }
         if (got == RecordRead::fault) {
+            propagate_waiting();
             write_error(place.where, place.message);
             status = failure_status;
             break;
         }
         bool computed = true;
         switch (invocation.command) {
-        case Command::propagate: computed = propagate_record(invocation, values, place.where); break;
+        case Command::propagate:
+            chunk->states[chunk->count] = state_of(values);
+            chunk->where[chunk->count] = place.where;
+            chunk->count += 1;
+            if (chunk->count == chunk->records_max) {
+                propagate_waiting();
+            }
+            break;
         case Command::elements: computed = convert_state_record(invocation, values, place.where); break;
         case Command::state: computed = convert_elements_record(invocation, values, place.where); break;
         case Command::anomaly: computed = convert_angle_record(invocation, *rows, values, place.where); break;
@@ -203,6 +270,7 @@ int run_invocation(const Invocation& invocation) {
             status = failure_status;
         }
     }
+    propagate_waiting();
     if (stream) {
         close_record_stream(*stream);
     }

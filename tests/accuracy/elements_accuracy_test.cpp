@@ -1,4 +1,5 @@
 #include "tests/support/reference_table.h"
+#include "tests/support/state_difference.h"
 #include "tests/support/round_trip.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,6 @@
 
 namespace twobody {
 namespace {
-
-double norm(double x, double y, double z) {
-    return std::sqrt(x * x + y * y + z * z);
-}
 
 // Distance between two angles in degrees, one turn counting as nothing.
 double angle_gap(double a, double b) {
@@ -99,8 +96,8 @@ bool round_trip_holds(const RoundTrip& trip, const StateVector& s, double mu, do
                       const std::string& where) {
     const double a = trip.elements.a;
     const double e = trip.elements.e;
-    const double r = norm(s.rx, s.ry, s.rz);
-    const double v = norm(s.vx, s.vy, s.vz);
+    const double r = euclidean_length(s.rx, s.ry, s.rz);
+    const double v = euclidean_length(s.vx, s.vy, s.vz);
     const double n = std::sqrt(mu / (a * a * a));
     const double bound = std::fmax(round_trip_bound, printed_e_bound / (1.0 - e));
     const double r_bound = std::fmax(bound, m_units * m_unit * v / n / r);
@@ -110,9 +107,9 @@ bool round_trip_holds(const RoundTrip& trip, const StateVector& s, double mu, do
     }
     const StateVector& back = trip.back;
     EXPECT_EQ(trip.status, 0) << where;
-    EXPECT_LE(norm(back.rx - s.rx, back.ry - s.ry, back.rz - s.rz) / r, r_bound)
+    EXPECT_LE(euclidean_length(back.rx - s.rx, back.ry - s.ry, back.rz - s.rz) / r, r_bound)
         << where << ": e " << e << ", true anomaly " << trip.derived.true_anom;
-    EXPECT_LE(norm(back.vx - s.vx, back.vy - s.vy, back.vz - s.vz) / v, v_bound)
+    EXPECT_LE(euclidean_length(back.vx - s.vx, back.vy - s.vy, back.vz - s.vz) / v, v_bound)
         << where << ": e " << e << ", true anomaly " << trip.derived.true_anom;
     return true;
 }

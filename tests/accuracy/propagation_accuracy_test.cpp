@@ -1,5 +1,6 @@
 #include "propagate/propagate_universal.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/state_difference.h"
 
 #include <gtest/gtest.h>
 
@@ -62,20 +63,6 @@ std::string describe(const PropagationCase& c) {
     return text;
 }
 
-double norm(double x, double y, double z) {
-    return std::sqrt(x * x + y * y + z * z);
-}
-
-// The larger of the position and the velocity difference, each relative to
-// the size of the expected position or velocity.
-double state_error(const StateVector& expected, const StateVector& actual) {
-    const double position = norm(actual.rx - expected.rx, actual.ry - expected.ry, actual.rz - expected.rz) /
-                            norm(expected.rx, expected.ry, expected.rz);
-    const double velocity = norm(actual.vx - expected.vx, actual.vy - expected.vy, actual.vz - expected.vz) /
-                            norm(expected.vx, expected.vy, expected.vz);
-    return std::fmax(position, velocity);
-}
-
 bool propagate(const StateVector& start, double mu, double t, StateVector& end) {
     PropagationInput input{start, t, mu, 0.0};
     return propagate_universal(input, end);
@@ -117,7 +104,7 @@ TEST(PropagationAccuracy, EveryCaseIsAsAccurateAsItsConditioningAllows) {
         PropagationInput input{c.start, c.t, c.mu, 0.0};
         PropagationReport report{};
         ASSERT_TRUE(propagate_universal(input, end, &report)) << describe(c);
-        const double error = state_error(c.reference, end);
+        const double error = relative_state_error(c.reference, end);
         EXPECT_LE(error, conditioning_allowance * c.sensitivity) << describe(c);
         EXPECT_GE(report.error_estimate, error) << describe(c);
         const double class_bound = c.revolutions < 10.0 ? 5e-12 : 5e-11;
@@ -137,15 +124,15 @@ TEST(PropagationAccuracy, EveryCaseIsAsAccurateAsItsConditioningAllows) {
 // Physical properties over the same states.
 
 double energy(const StateVector& s, double mu) {
-    const double v = norm(s.vx, s.vy, s.vz);
-    return 0.5 * v * v - mu / norm(s.rx, s.ry, s.rz);
+    const double v = euclidean_length(s.vx, s.vy, s.vz);
+    return 0.5 * v * v - mu / euclidean_length(s.rx, s.ry, s.rz);
 }
 
 // The change of the specific energy from a to b, relative to the larger of
 // its two terms (the energy itself nearly vanishes on near-parabolic orbits).
 double energy_change(const StateVector& a, const StateVector& b, double mu) {
-    const double v = norm(a.vx, a.vy, a.vz);
-    const double scale = std::fmax(0.5 * v * v, mu / norm(a.rx, a.ry, a.rz));
+    const double v = euclidean_length(a.vx, a.vy, a.vz);
+    const double scale = std::fmax(0.5 * v * v, mu / euclidean_length(a.rx, a.ry, a.rz));
     return std::fabs(energy(b, mu) - energy(a, mu)) / scale;
 }
 
@@ -154,8 +141,8 @@ double energy_change(const StateVector& a, const StateVector& b, double mu) {
 double angular_momentum_change(const StateVector& a, const StateVector& b) {
     const double ha[] = {a.ry * a.vz - a.rz * a.vy, a.rz * a.vx - a.rx * a.vz, a.rx * a.vy - a.ry * a.vx};
     const double hb[] = {b.ry * b.vz - b.rz * b.vy, b.rz * b.vx - b.rx * b.vz, b.rx * b.vy - b.ry * b.vx};
-    return norm(hb[0] - ha[0], hb[1] - ha[1], hb[2] - ha[2]) /
-           (norm(b.rx, b.ry, b.rz) * norm(b.vx, b.vy, b.vz));
+    return euclidean_length(hb[0] - ha[0], hb[1] - ha[1], hb[2] - ha[2]) /
+           (euclidean_length(b.rx, b.ry, b.rz) * euclidean_length(b.vx, b.vy, b.vz));
 }
 
 // Energy and angular momentum do not depend on the phase error that
@@ -187,8 +174,8 @@ TEST(PropagationProperties, ForwardThenBackwardReturnsTheStart) {
         StateVector back{};
         ASSERT_TRUE(propagate(c.start, c.mu, c.t, end)) << describe(c);
         ASSERT_TRUE(propagate(end, c.mu, -c.t, back)) << describe(c);
-        const double carried_ulps = 1.0 + state_error(c.reference, end) / DBL_EPSILON;
-        EXPECT_LE(state_error(c.start, back), reverse_allowance * c.reverse_sensitivity * carried_ulps) << describe(c);
+        const double carried_ulps = 1.0 + relative_state_error(c.reference, end) / DBL_EPSILON;
+        EXPECT_LE(relative_state_error(c.start, back), reverse_allowance * c.reverse_sensitivity * carried_ulps) << describe(c);
     }
 }
 
@@ -205,7 +192,7 @@ TEST(PropagationProperties, TwoLegsEqualTheWholeFlight) {
         ASSERT_TRUE(propagate(c.start, c.mu, t1, middle)) << describe(c);
         ASSERT_TRUE(propagate(middle, c.mu, t2, end)) << describe(c);
         const double carried_ulps = 1.0 + conditioning_allowance * c.first_leg_sensitivity / DBL_EPSILON;
-        EXPECT_LE(state_error(c.reference, end), conditioning_allowance * c.second_leg_sensitivity * carried_ulps)
+        EXPECT_LE(relative_state_error(c.reference, end), conditioning_allowance * c.second_leg_sensitivity * carried_ulps)
             << describe(c);
     }
 }

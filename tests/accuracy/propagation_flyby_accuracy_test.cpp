@@ -3,6 +3,7 @@
 // (propagation_revolutions.tsv), against their 50-digit references.
 #include "propagate/propagate_universal.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/state_difference.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +44,6 @@ std::vector<Flight> read_flights(const char* table_name) {
     return flights;
 }
 
-double norm(double x, double y, double z) {
-    return std::sqrt(x * x + y * y + z * z);
-}
-
-// The larger of the position and the velocity error, each relative to the
-// size of the expected one.
-double state_error(const StateVector& expected, const StateVector& actual) {
-    const double position = norm(actual.rx - expected.rx, actual.ry - expected.ry, actual.rz - expected.rz) /
-                            norm(expected.rx, expected.ry, expected.rz);
-    const double velocity = norm(actual.vx - expected.vx, actual.vy - expected.vy, actual.vz - expected.vz) /
-                            norm(expected.vx, expected.vy, expected.vz);
-    return std::fmax(position, velocity);
-}
-
 std::string describe(const char* table, const Flight& f) {
     char text[240];
     std::snprintf(text, sizeof text, "%s row %d (%s, t %.17g, sensitivity %.3g)", table, f.row, f.family.c_str(),
@@ -94,7 +81,7 @@ void expect_every_flight_solved_to_its_conditioning(const char* table) {
         const bool solved = propagate_universal(input, end, &report);
         ASSERT_EQ(report.outcome, PropagationOutcome::solved) << describe(table, f);
         ASSERT_TRUE(solved) << describe(table, f);
-        const double error = state_error(f.reference, end);
+        const double error = relative_state_error(f.reference, end);
         EXPECT_LE(error, std::fmax(conditioning_allowance * f.sensitivity, rounding_floor)) << describe(table, f);
         EXPECT_GE(report.error_estimate, error) << describe(table, f);
         Family& family = families[f.family];

@@ -225,27 +225,13 @@ def reference(r0, v0, mu, t, dps, record):
     return r1, v1
 
 
-def sensitivity(r0, v0, mu, t, dps):
-    """The largest relative change of the final state when one of rx..vz or t moves by one ulp."""
-    inputs = list(r0) + list(v0) + [t]
-    worst = mp.mpf(0)
-    with mp.workdps(dps):
-        r1, v1, _ = universal.propagate(r0, v0, mu, t)
-        for k in range(len(inputs)):
-            moved = list(inputs)
-            moved[k] = math.nextafter(moved[k], math.inf)
-            r2, v2, _ = universal.propagate(moved[0:3], moved[3:6], mu, moved[6])
-            worst = max(worst, rel_diff(r2, r1), rel_diff(v2, v1))
-    return worst
-
-
 def table_rows(cases, record, extra_columns):
     rows = []
     for name, r0, v0, mu, t, extra in cases:
         ratio, e = distance_ratio(r0, v0, mu, t)
         dps = working_dps(ratio)
         r1, v1 = reference(r0, v0, mu, t, dps, record)
-        sens = sensitivity(r0, v0, mu, t, dps)
+        sens = universal.one_ulp_sensitivity(r0, v0, mu, t, dps)
         values = {"ratio": ratio, "e": e, "sensitivity": sens}
         values.update(extra)
         rows.append([name] + [tables.fmt_in(x) for x in r0 + v0 + (mu, t)]

@@ -239,22 +239,8 @@ def prop_reference(r0d, v0d, mu, t):
 
 
 def prop_sensitivity(r0d, v0d, mu, t):
-    """Condition estimate of the flight of the doubles (r0d, v0d) by t.
-
-    The largest change of the final state, max(|dr|/|r|, |dv|/|v|), when one
-    of the inputs rx, ry, rz, vx, vy, vz or t moves up by one unit in the
-    last place: how far any computation from those doubles may fairly be off.
-    """
-    inputs = list(r0d) + list(v0d) + [t]
-    worst = mp.mpf(0)
-    with mp.workdps(DPS):
-        r1, v1, _ = universal.propagate(r0d, v0d, mu, t)
-        for k in range(len(inputs)):
-            moved = list(inputs)
-            moved[k] = math.nextafter(moved[k], math.inf)
-            r2, v2, _ = universal.propagate(moved[0:3], moved[3:6], mu, moved[6])
-            worst = max(worst, rel_diff(r2, r1), rel_diff(v2, v1))
-    return worst
+    """Condition estimate of the flight of the doubles (r0d, v0d) by t."""
+    return universal.one_ulp_sensitivity(r0d, v0d, mu, t, DPS)
 
 
 def prop_leg_sensitivities(r0d, v0d, mu, t, r1, v1):

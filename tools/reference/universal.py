@@ -10,9 +10,11 @@ to the full working precision (mp.dps).  Everything runs at the precision
 in force when the functions are called.
 """
 
+import math
+
 from mpmath import mp
 
-from vec import vec, dot, norm, lincomb
+from vec import vec, dot, norm, lincomb, rel_diff
 
 
 def stumpff(z):
@@ -169,3 +171,23 @@ def propagate(r0v, v0v, mu, t):
     info = {"chi": chi, "alpha": alpha, "f": f, "g": g,
             "fdot": fdot, "gdot": gdot}
     return rv, vv, info
+
+
+def one_ulp_sensitivity(r0, v0, mu, t, dps):
+    """Condition estimate of the flight of the doubles (r0, v0) by t.
+
+    The largest change of the final state, max(|dr|/|r|, |dv|/|v|), when one
+    of the inputs rx, ry, rz, vx, vy, vz or t moves up by one unit in the
+    last place, worked at dps digits: how far any computation from those
+    doubles may fairly be off.
+    """
+    inputs = list(r0) + list(v0) + [t]
+    worst = mp.mpf(0)
+    with mp.workdps(dps):
+        r1, v1, _ = propagate(r0, v0, mu, t)
+        for k in range(len(inputs)):
+            moved = list(inputs)
+            moved[k] = math.nextafter(moved[k], math.inf)
+            r2, v2, _ = propagate(moved[0:3], moved[3:6], mu, moved[6])
+            worst = max(worst, rel_diff(r2, r1), rel_diff(v2, v1))
+    return worst
