@@ -2,10 +2,12 @@
 
 #include <cfenv>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
 #include "common/arithmetic_faults.h"
+#include "propagate/orbit_geometry.h"
 #include "propagate/propagation_stages.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -413,6 +415,217 @@ std::size_t finish_lanes(const Lanes& l, const int* finished, int count, std::sp
     return solved_count;
 }
 
+TWOBODY_AVX2 inline Doubles square_root(Doubles x) {
+    return (Doubles)_mm256_sqrt_pd((__m256d)x);
+}
+
+// The smaller and the larger of two errors or distances, as the estimate
+// takes them: a NaN in b gives way to a.
+TWOBODY_AVX2 inline Doubles smaller(Doubles a, Doubles b) {
+    return select((Masks)(a < b) | (Masks)(b != b), a, b);
+}
+
+TWOBODY_AVX2 inline Doubles larger(Doubles a, Doubles b) {
+    return select((Masks)(a > b) | (Masks)(b != b), a, b);
+}
+
+// Whether the length of a vector whose squares sum to sum is its square
+// root, as vector_length takes it.
+TWOBODY_AVX2 inline Masks plain_length(Doubles sum) {
+    return (Masks)(sum > splat(DBL_MIN)) & (Masks)(sum <= splat(DBL_MAX));
+}
+
+// Whether the problem of lane j leaves the bracketed iteration as the
+// scalar routine takes it without more: solved, neither re-anchored nor
+// reduced by whole periods, and within the sure bound of the root, so that
+// its state and estimate follow from the last evaluation alone.
+bool solved_as_posed(const Lanes& l, int j) {
+    const int h = j / lanes_per_group;
+    const int i = j % lanes_per_group;
+    const PreparedPropagation& prepared = l.prepared[j];
+    if (l.solved[h][i] == 0 || prepared.anchored || prepared.periods.count != 0.0) {
+        return false;
+    }
+    const double psi = l.ev_psi[h][i];
+    const bool beyond_sure_bound = std::fabs(psi) > 2.0 * std::fabs(l.t[h][i]) / l.r0[h][i];
+    return !beyond_sure_bound && std::fabs(psi) <= INFINITY;
+}
+
+// The states and error estimates of the lanes in posed (per group), as
+// form_state and estimate_propagation_error form them for a flight solved
+// as posed, every operation the scalar one in its order. The other lanes
+// work on a benign problem (the unit circle at psi 0), which raises no
+// fault. usable receives, per group, the lanes whose lengths took the
+// plain square root (the others are left to the scalar stages).
+TWOBODY_AVX2 void form_solved_states(const Lanes& l, const Masks (&posed)[groups], std::span<PropagationInput> inputs,
+                                     StateVector (&states)[lanes], double (&errors)[lanes], int (&usable)[groups]) {
+    const Doubles zero = splat(0.0);
+    const Doubles one = splat(1.0);
+    for (int h = 0; h < groups; ++h) {
+        const Masks m = posed[h];
+        if (lane_bits(m) == 0) {
+            usable[h] = 0;
+            continue;
+        }
+        // The start of each lane.
+        Doubles rx = one, ry = zero, rz = zero, vx = zero, vy = one, vz = zero;
+        for (int i = 0; i < lanes_per_group; ++i) {
+            if (m[i] != 0) {
+                const StateVector& s = inputs[l.index[h * lanes_per_group + i]].state;
+                rx[i] = s.rx;
+                ry[i] = s.ry;
+                rz[i] = s.rz;
+                vx[i] = s.vx;
+                vy[i] = s.vy;
+                vz[i] = s.vz;
+            }
+        }
+        const Doubles r0 = select(m, l.r0[h], one);
+        const Doubles sigma0 = select(m, l.sigma0[h], zero);
+        const Doubles alpha = select(m, l.alpha[h], zero);
+        const Doubles mu = select(m, l.mu[h], one);
+        const Doubles t = select(m, l.t[h], one);
+        const Doubles psi = select(m, l.ev_psi[h], zero);
+        const Doubles s0 = select(m, l.s0[h], one);
+        const Doubles c1 = select(m, l.c1[h], zero);
+        const Doubles c2 = select(m, l.c2[h], zero);
+        const Doubles c3 = select(m, l.c3[h], zero);
+        const Doubles g = select(m, l.g[h], zero);
+        const Doubles dt = select(m, l.dt[h], zero);
+        const Doubles r = select(m, l.r[h], one);
+
+        // The f and g coefficients and the state from them.
+        const Doubles f_minus_1 = -mu * c2 / r0;
+        const Doubles f_dot = -mu * c1 / (r0 * r);
+        const Doubles g_dot_minus_1 = -mu * c2 / r;
+        const Doubles orx = (vx * g + rx * f_minus_1) + rx;
+        const Doubles ory = (vy * g + ry * f_minus_1) + ry;
+        const Doubles orz = (vz * g + rz * f_minus_1) + rz;
+        const Doubles ovx = (vx * g_dot_minus_1 + rx * f_dot) + vx;
+        const Doubles ovy = (vy * g_dot_minus_1 + ry * f_dot) + vy;
+        const Doubles ovz = (vz * g_dot_minus_1 + rz * f_dot) + vz;
+
+        // The time error, with the rounding of the sums and of alpha.
+        const Masks outside_centre = ~(Masks)(r0 * s0 + sigma0 * c1 + mu * c2 > zero);
+        const Doubles x = absolute(psi) * square_root(absolute(alpha));
+        const Doubles rounding = splat(DBL_EPSILON) * (one + x);
+        const Doubles time_terms = absolute(mu * c3) + absolute(r0 * c1) + absolute(sigma0 * c2) + absolute(t);
+        Doubles time_rounding = rounding * time_terms;
+        const Masks periodic = (Masks)(alpha < zero) & (Masks)(x > splat(two_pi));
+        if (lane_bits(periodic) != 0) {
+            const Doubles amplitude = one / square_root(select(periodic, -alpha, one));
+            const Doubles periodic_terms =
+                (absolute(mu) * amplitude * amplitude + absolute(sigma0)) * amplitude * amplitude + r0 * amplitude;
+            const Doubles bound = splat(DBL_EPSILON) * (splat(4.0) * time_terms + x * periodic_terms);
+            time_rounding = select(periodic, smaller(time_rounding, bound), time_rounding);
+        }
+        const Doubles series_part = splat(0.05) * psi * psi;
+        const Masks in_series = (Masks)(absolute(alpha) * series_part < splat(1.5));
+        const Doubles alpha_sensitivity =
+            select(in_series, series_part, splat(1.5) / select(in_series, one, absolute(alpha)));
+        const Doubles v0_sum = vx * vx + vy * vy + vz * vz;
+        const Doubles v0 = square_root(v0_sum);
+        const Doubles v0_squared = v0 * v0;
+        const Doubles alpha_error = splat(3.0 * DBL_EPSILON) * (v0_squared + absolute(v0_squared - alpha));
+        const Doubles alpha_time_error = absolute(t) * alpha_error * alpha_sensitivity;
+        const Doubles time_error = ((absolute(dt) + time_rounding) + zero) + alpha_time_error;
+
+        // The errors of position and velocity.
+        const Doubles r1_sum = orx * orx + ory * ory + orz * orz;
+        const Doubles v1_sum = ovx * ovx + ovy * ovy + ovz * ovz;
+        const Doubles r1 = square_root(r1_sum);
+        const Doubles v1 = square_root(v1_sum);
+        const Doubles position_terms =
+            v0 * (absolute(r0 * c1) + absolute(sigma0 * c2)) + r0 * absolute(f_minus_1) + r0;
+        const Doubles velocity_terms = v0 * absolute(g_dot_minus_1) + r0 * absolute(f_dot) + v0;
+        const Doubles acceleration = (absolute(mu) / r1) / r1;
+        const Doubles position_error = (rounding * position_terms + time_error * v1) / r1;
+        const Doubles velocity_error = (rounding * velocity_terms + time_error * acceleration) / v1;
+
+        // The loss of a flight from far out, with the periapsis distance
+        // worked out by the scalar function where the flight passes it.
+        const Doubles sigma1 = orx * ovx + ory * ovy + orz * ovz;
+        const Masks passes_periapsis = ((Masks)(sigma0 * t < zero) & (Masks)(sigma1 * t >= zero)) |
+                                       ((Masks)(alpha < zero) & (Masks)(x >= splat(pi)));
+        Doubles nearest = smaller(r0, r1);
+        for (int i = 0; i < lanes_per_group; ++i) {
+            if ((m & passes_periapsis)[i] != 0) {
+                const StateVector& s = inputs[l.index[h * lanes_per_group + i]].state;
+                nearest[i] = periapsis_distance(s, alpha[i], mu[i]);
+            }
+        }
+        const Doubles closeness = r0 / nearest;
+        const Doubles closeness_loss =
+            select((Masks)(alpha > zero), closeness * closeness * closeness, closeness * closeness);
+        const Doubles error = larger(position_error, velocity_error) + splat(DBL_EPSILON) * closeness_loss;
+        const Doubles estimate = select(outside_centre, splat(INFINITY), error);
+
+        usable[h] = lane_bits(m & plain_length(v0_sum) & plain_length(r1_sum) & plain_length(v1_sum));
+        for (int i = 0; i < lanes_per_group; ++i) {
+            const int j = h * lanes_per_group + i;
+            states[j] = StateVector{orx[i], ory[i], orz[i], ovx[i], ovy[i], ovz[i]};
+            errors[j] = estimate[i];
+        }
+    }
+}
+
+// Finishes the problems of the finished lanes that were solved as posed in
+// lanes, with the fault flags read once after them: where none is raised
+// then, none was raised by them, nor by the scalar stages, and each one's
+// faults are none. The others (all of them, where a flag is raised, by
+// them or before them) are left in rest for the scalar stages, which clear
+// what was raised before them. Returns the number solved.
+TWOBODY_AVX2 std::size_t finish_solved_in_lanes(const Lanes& l, const int* finished, int count,
+                                                std::span<PropagationInput> inputs, const BatchOutputs& out,
+                                                int& all_raised, int* rest, int& rest_count) {
+    Masks posed[groups];
+    int any = 0;
+    for (int h = 0; h < groups; ++h) {
+        posed[h] = Masks{0, 0, 0, 0};
+    }
+    for (int n = 0; n < count; ++n) {
+        const int j = finished[n];
+        if (solved_as_posed(l, j)) {
+            posed[j / lanes_per_group][j % lanes_per_group] = -1;
+            any = 1;
+        }
+    }
+    rest_count = 0;
+    if (any == 0) {
+        for (int n = 0; n < count; ++n) {
+            rest[rest_count++] = finished[n];
+        }
+        return 0;
+    }
+    StateVector states[lanes];
+    double errors[lanes];
+    int usable[groups];
+    form_solved_states(l, posed, inputs, states, errors, usable);
+    const bool faulted = raised_arithmetic_faults() != 0;
+    std::size_t solved = 0;
+    for (int n = 0; n < count; ++n) {
+        const int j = finished[n];
+        const int h = j / lanes_per_group;
+        const int i = j % lanes_per_group;
+        if (faulted || ((usable[h] >> i) & 1) == 0) {
+            rest[rest_count++] = j;
+            continue;
+        }
+        const std::size_t k = l.index[j];
+        out.states[k] = states[j];
+        PropagationReport report{PropagationOutcome::unsolved, static_cast<int>(l.passes[h][i]), errors[j]};
+        const bool accurate = errors[j] <= propagation_accuracy_limit;
+        if (accurate) {
+            inputs[k].psi = l.psi[h][i];
+            report.outcome = PropagationOutcome::solved;
+        } else {
+            report.outcome = PropagationOutcome::too_inaccurate;
+        }
+        solved += record_problem(out, k, accurate, report, 0, all_raised) ? 1 : 0;
+    }
+    return solved;
+}
+
 }  // namespace
 
 bool lanes_available() {
@@ -448,10 +661,13 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
                 finished[count++] = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));
             }
         }
-        if (count == 1) {
-            solved += finish_lane(l, finished[0], inputs, out, all_raised) ? 1 : 0;
-        } else {
-            solved += finish_lanes(l, finished, count, inputs, out, all_raised);
+        int rest[lanes];
+        int rest_count = 0;
+        solved += finish_solved_in_lanes(l, finished, count, inputs, out, all_raised, rest, rest_count);
+        if (rest_count == 1) {
+            solved += finish_lane(l, rest[0], inputs, out, all_raised) ? 1 : 0;
+        } else if (rest_count > 1) {
+            solved += finish_lanes(l, rest, rest_count, inputs, out, all_raised);
         }
         for (int n = 0; n < count; ++n) {
             fill_lane(l, finished[n], inputs, next, out, all_raised);
