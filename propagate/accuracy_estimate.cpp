@@ -9,11 +9,6 @@ namespace twobody {
 
 namespace {
 
-// How far an error of the periapsis state, relative to its size, moves the
-// end of a flight from there, relative to its own size (as measured on the
-// reference flybys, with room).
-constexpr double periapsis_error_growth = 8.0;
-
 // The larger and the smaller of two errors or distances (never -0): what
 // std::fmax and std::fmin give, a NaN giving way to the other, without the
 // call into the math library.

@@ -8,6 +8,11 @@
 
 namespace twobody {
 
+// How far an error of the periapsis state, relative to its size, moves the
+// end of a flight from there, relative to its own size (as measured on the
+// reference flybys, with room).
+inline constexpr double periapsis_error_growth = 8.0;
+
 // The estimated relative error of the state output, propagated from s with
 // the solution ev of the time equation and its coefficients fg: the larger
 // of the position's error relative to its size and the velocity's relative

@@ -436,14 +436,14 @@ TWOBODY_AVX2 inline Masks plain_length(Doubles sum) {
 }
 
 // Whether the problem of lane j leaves the bracketed iteration as the
-// scalar routine takes it without more: solved, neither re-anchored nor
-// reduced by whole periods, and within the sure bound of the root, so that
-// its state and estimate follow from the last evaluation alone.
-bool solved_as_posed(const Lanes& l, int j) {
+// scalar routine takes it without more: solved, not reduced by whole
+// periods, and within the sure bound of the root, so that its state and
+// estimate follow from the last evaluation alone.
+TWOBODY_AVX2 bool solved_as_posed(const Lanes& l, int j) {
     const int h = j / lanes_per_group;
     const int i = j % lanes_per_group;
     const PreparedPropagation& prepared = l.prepared[j];
-    if (l.solved[h][i] == 0 || prepared.anchored || prepared.periods.count != 0.0) {
+    if (l.solved[h][i] == 0 || prepared.periods.count != 0.0) {
         return false;
     }
     const double psi = l.ev_psi[h][i];
@@ -451,178 +451,238 @@ bool solved_as_posed(const Lanes& l, int j) {
     return !beyond_sure_bound && std::fabs(psi) <= INFINITY;
 }
 
-// The states and error estimates of the lanes in posed (per group), as
-// form_state and estimate_propagation_error form them for a flight solved
-// as posed, every operation the scalar one in its order. The other lanes
-// work on a benign problem (the unit circle at psi 0), which raises no
-// fault. usable receives, per group, the lanes whose lengths took the
-// plain square root (the others are left to the scalar stages).
-TWOBODY_AVX2 void form_solved_states(const Lanes& l, const Masks (&posed)[groups], std::span<PropagationInput> inputs,
-                                     StateVector (&states)[lanes], double (&errors)[lanes], int (&usable)[groups]) {
-    const Doubles zero = splat(0.0);
-    const Doubles one = splat(1.0);
-    for (int h = 0; h < groups; ++h) {
-        const Masks m = posed[h];
-        if (lane_bits(m) == 0) {
-            usable[h] = 0;
-            continue;
-        }
-        // The start of each lane.
-        Doubles rx = one, ry = zero, rz = zero, vx = zero, vy = one, vz = zero;
-        for (int i = 0; i < lanes_per_group; ++i) {
-            if (m[i] != 0) {
-                const StateVector& s = inputs[l.index[h * lanes_per_group + i]].state;
-                rx[i] = s.rx;
-                ry[i] = s.ry;
-                rz[i] = s.rz;
-                vx[i] = s.vx;
-                vy[i] = s.vy;
-                vz[i] = s.vz;
-            }
-        }
-        const Doubles r0 = select(m, l.r0[h], one);
-        const Doubles sigma0 = select(m, l.sigma0[h], zero);
-        const Doubles alpha = select(m, l.alpha[h], zero);
-        const Doubles mu = select(m, l.mu[h], one);
-        const Doubles t = select(m, l.t[h], one);
-        const Doubles psi = select(m, l.ev_psi[h], zero);
-        const Doubles s0 = select(m, l.s0[h], one);
-        const Doubles c1 = select(m, l.c1[h], zero);
-        const Doubles c2 = select(m, l.c2[h], zero);
-        const Doubles c3 = select(m, l.c3[h], zero);
-        const Doubles g = select(m, l.g[h], zero);
-        const Doubles dt = select(m, l.dt[h], zero);
-        const Doubles r = select(m, l.r[h], one);
+// Problems solved as posed, gathered from the lanes as they leave them, to
+// have their states and estimates formed four at a time: per slot the
+// problem, its start, its last evaluation, what a flight from periapsis
+// inherits (the error of its time from periapsis, tau0 + t, of alpha and of
+// the periapsis state), its evaluations, and the psi to write back with the
+// offset of the problem solved. An empty slot holds a benign problem (the
+// unit circle at psi 0), which raises no fault.
+struct SolvedAsPosed {
+    int count;
+    Doubles r0, sigma0, alpha, mu, t;
+    Doubles rx, ry, rz, vx, vy, vz;
+    Doubles psi, s0, c1, c2, c3, g, dt, r;
+    Doubles inherited_time, inherited_alpha, state_error;
+    Masks anchored;
+    std::size_t index[lanes_per_group];
+    int passes[lanes_per_group];
+    double psi_out[lanes_per_group];
+    double psi_offset[lanes_per_group];
+};
 
-        // The f and g coefficients and the state from them.
-        const Doubles f_minus_1 = -mu * c2 / r0;
-        const Doubles f_dot = -mu * c1 / (r0 * r);
-        const Doubles g_dot_minus_1 = -mu * c2 / r;
-        const Doubles orx = (vx * g + rx * f_minus_1) + rx;
-        const Doubles ory = (vy * g + ry * f_minus_1) + ry;
-        const Doubles orz = (vz * g + rz * f_minus_1) + rz;
-        const Doubles ovx = (vx * g_dot_minus_1 + rx * f_dot) + vx;
-        const Doubles ovy = (vy * g_dot_minus_1 + ry * f_dot) + vy;
-        const Doubles ovz = (vz * g_dot_minus_1 + rz * f_dot) + vz;
+TWOBODY_AVX2 void empty_slots(SolvedAsPosed& q) {
+    const Doubles zero{0.0, 0.0, 0.0, 0.0};
+    const Doubles one{1.0, 1.0, 1.0, 1.0};
+    q.count = 0;
+    q.r0 = one;
+    q.sigma0 = zero;
+    q.alpha = zero;
+    q.mu = one;
+    q.t = one;
+    q.rx = one;
+    q.ry = zero;
+    q.rz = zero;
+    q.vx = zero;
+    q.vy = one;
+    q.vz = zero;
+    q.psi = zero;
+    q.s0 = one;
+    q.c1 = zero;
+    q.c2 = zero;
+    q.c3 = zero;
+    q.g = zero;
+    q.dt = zero;
+    q.r = one;
+    q.inherited_time = zero;
+    q.inherited_alpha = Doubles{-1.0, -1.0, -1.0, -1.0};
+    q.state_error = zero;
+    q.anchored = Masks{0, 0, 0, 0};
+}
 
-        // The time error, with the rounding of the sums and of alpha.
-        const Masks outside_centre = ~(Masks)(r0 * s0 + sigma0 * c1 + mu * c2 > zero);
-        const Doubles x = absolute(psi) * square_root(absolute(alpha));
-        const Doubles rounding = splat(DBL_EPSILON) * (one + x);
-        const Doubles time_terms = absolute(mu * c3) + absolute(r0 * c1) + absolute(sigma0 * c2) + absolute(t);
-        Doubles time_rounding = rounding * time_terms;
-        const Masks periodic = (Masks)(alpha < zero) & (Masks)(x > splat(two_pi));
-        if (lane_bits(periodic) != 0) {
-            const Doubles amplitude = one / square_root(select(periodic, -alpha, one));
-            const Doubles periodic_terms =
-                (absolute(mu) * amplitude * amplitude + absolute(sigma0)) * amplitude * amplitude + r0 * amplitude;
-            const Doubles bound = splat(DBL_EPSILON) * (splat(4.0) * time_terms + x * periodic_terms);
-            time_rounding = select(periodic, smaller(time_rounding, bound), time_rounding);
-        }
-        const Doubles series_part = splat(0.05) * psi * psi;
-        const Masks in_series = (Masks)(absolute(alpha) * series_part < splat(1.5));
-        const Doubles alpha_sensitivity =
-            select(in_series, series_part, splat(1.5) / select(in_series, one, absolute(alpha)));
-        const Doubles v0_sum = vx * vx + vy * vy + vz * vz;
-        const Doubles v0 = square_root(v0_sum);
-        const Doubles v0_squared = v0 * v0;
-        const Doubles alpha_error = splat(3.0 * DBL_EPSILON) * (v0_squared + absolute(v0_squared - alpha));
-        const Doubles alpha_time_error = absolute(t) * alpha_error * alpha_sensitivity;
-        const Doubles time_error = ((absolute(dt) + time_rounding) + zero) + alpha_time_error;
-
-        // The errors of position and velocity.
-        const Doubles r1_sum = orx * orx + ory * ory + orz * orz;
-        const Doubles v1_sum = ovx * ovx + ovy * ovy + ovz * ovz;
-        const Doubles r1 = square_root(r1_sum);
-        const Doubles v1 = square_root(v1_sum);
-        const Doubles position_terms =
-            v0 * (absolute(r0 * c1) + absolute(sigma0 * c2)) + r0 * absolute(f_minus_1) + r0;
-        const Doubles velocity_terms = v0 * absolute(g_dot_minus_1) + r0 * absolute(f_dot) + v0;
-        const Doubles acceleration = (absolute(mu) / r1) / r1;
-        const Doubles position_error = (rounding * position_terms + time_error * v1) / r1;
-        const Doubles velocity_error = (rounding * velocity_terms + time_error * acceleration) / v1;
-
-        // The loss of a flight from far out, with the periapsis distance
-        // worked out by the scalar function where the flight passes it.
-        const Doubles sigma1 = orx * ovx + ory * ovy + orz * ovz;
-        const Masks passes_periapsis = ((Masks)(sigma0 * t < zero) & (Masks)(sigma1 * t >= zero)) |
-                                       ((Masks)(alpha < zero) & (Masks)(x >= splat(pi)));
-        Doubles nearest = smaller(r0, r1);
-        for (int i = 0; i < lanes_per_group; ++i) {
-            if ((m & passes_periapsis)[i] != 0) {
-                const StateVector& s = inputs[l.index[h * lanes_per_group + i]].state;
-                nearest[i] = periapsis_distance(s, alpha[i], mu[i]);
-            }
-        }
-        const Doubles closeness = r0 / nearest;
-        const Doubles closeness_loss =
-            select((Masks)(alpha > zero), closeness * closeness * closeness, closeness * closeness);
-        const Doubles error = larger(position_error, velocity_error) + splat(DBL_EPSILON) * closeness_loss;
-        const Doubles estimate = select(outside_centre, splat(INFINITY), error);
-
-        usable[h] = lane_bits(m & plain_length(v0_sum) & plain_length(r1_sum) & plain_length(v1_sum));
-        for (int i = 0; i < lanes_per_group; ++i) {
-            const int j = h * lanes_per_group + i;
-            states[j] = StateVector{orx[i], ory[i], orz[i], ovx[i], ovy[i], ovz[i]};
-            errors[j] = estimate[i];
-        }
+// Moves the problem of lane j into the next slot of q.
+TWOBODY_AVX2 void add_solved(SolvedAsPosed& q, const Lanes& l, int j, std::span<PropagationInput> inputs) {
+    const int h = j / lanes_per_group;
+    const int i = j % lanes_per_group;
+    const int n = q.count++;
+    const std::size_t k = l.index[j];
+    const PropagationInput& input = inputs[k];
+    const PreparedPropagation& prepared = l.prepared[j];
+    q.index[n] = k;
+    q.passes[n] = static_cast<int>(l.passes[h][i]);
+    q.psi_out[n] = l.psi[h][i];
+    q.psi_offset[n] = prepared.psi_offset;
+    q.r0[n] = l.r0[h][i];
+    q.sigma0[n] = l.sigma0[h][i];
+    q.alpha[n] = l.alpha[h][i];
+    q.mu[n] = l.mu[h][i];
+    q.t[n] = l.t[h][i];
+    const StateVector& s = solved_start(prepared, input);
+    q.rx[n] = s.rx;
+    q.ry[n] = s.ry;
+    q.rz[n] = s.rz;
+    q.vx[n] = s.vx;
+    q.vy[n] = s.vy;
+    q.vz[n] = s.vz;
+    q.psi[n] = l.ev_psi[h][i];
+    q.s0[n] = l.s0[h][i];
+    q.c1[n] = l.c1[h][i];
+    q.c2[n] = l.c2[h][i];
+    q.c3[n] = l.c3[h][i];
+    q.g[n] = l.g[h][i];
+    q.dt[n] = l.dt[h][i];
+    q.r[n] = l.r[h][i];
+    if (prepared.anchored) {
+        const PeriapsisAnchor& anchor = prepared.anchor;
+        const double time_error = 0.0;
+        q.inherited_time[n] =
+            time_error + anchor.time_error + DBL_EPSILON * (std::fabs(anchor.tau0) + std::fabs(input.t));
+        q.inherited_alpha[n] = anchor.alpha_rounding;
+        q.state_error[n] = anchor.state_error;
+        q.anchored[n] = -1;
     }
 }
 
-// Finishes the problems of the finished lanes that were solved as posed in
-// lanes, with the fault flags read once after them: where none is raised
-// then, none was raised by them, nor by the scalar stages, and each one's
-// faults are none. The others (all of them, where a flag is raised, by
-// them or before them) are left in rest for the scalar stages, which clear
-// what was raised before them. Returns the number solved.
-TWOBODY_AVX2 std::size_t finish_solved_in_lanes(const Lanes& l, const int* finished, int count,
-                                                std::span<PropagationInput> inputs, const BatchOutputs& out,
-                                                int& all_raised, int* rest, int& rest_count) {
-    Masks posed[groups];
-    int any = 0;
-    for (int h = 0; h < groups; ++h) {
-        posed[h] = Masks{0, 0, 0, 0};
+// The states and error estimates of the problems in q, as form_state and
+// estimate_propagation_error (estimate_anchored_error for a flight
+// re-anchored at periapsis) form them for a flight solved as posed, every
+// operation the scalar one in its order. Returns the slots whose lengths
+// took the plain square root (the others are left to the scalar stages).
+TWOBODY_AVX2 int form_solved_states(const SolvedAsPosed& q, StateVector (&states)[lanes_per_group],
+                                    double (&errors)[lanes_per_group]) {
+    const Doubles zero = splat(0.0);
+    const Doubles one = splat(1.0);
+    const Doubles r0 = q.r0;
+    const Doubles sigma0 = q.sigma0;
+    const Doubles alpha = q.alpha;
+    const Doubles mu = q.mu;
+    const Doubles t = q.t;
+    const Doubles rx = q.rx, ry = q.ry, rz = q.rz, vx = q.vx, vy = q.vy, vz = q.vz;
+    const Doubles psi = q.psi;
+    const Doubles s0 = q.s0;
+    const Doubles c1 = q.c1;
+    const Doubles c2 = q.c2;
+    const Doubles c3 = q.c3;
+    const Doubles g = q.g;
+    const Doubles dt = q.dt;
+    const Doubles r = q.r;
+    const Masks anchored = q.anchored;
+
+    // The f and g coefficients and the state from them; from periapsis,
+    // G-dot is taken whole.
+    const Doubles f_minus_1 = -mu * c2 / r0;
+    const Doubles f_dot = -mu * c1 / (r0 * r);
+    const Doubles g_dot_minus_1 = -mu * c2 / r;
+    const Doubles orx = (vx * g + rx * f_minus_1) + rx;
+    const Doubles ory = (vy * g + ry * f_minus_1) + ry;
+    const Doubles orz = (vz * g + rz * f_minus_1) + rz;
+    const Doubles g_dot = r0 * s0 / r;
+    const Doubles ovx = select(anchored, vx * g_dot + rx * f_dot, (vx * g_dot_minus_1 + rx * f_dot) + vx);
+    const Doubles ovy = select(anchored, vy * g_dot + ry * f_dot, (vy * g_dot_minus_1 + ry * f_dot) + vy);
+    const Doubles ovz = select(anchored, vz * g_dot + rz * f_dot, (vz * g_dot_minus_1 + rz * f_dot) + vz);
+
+    // The time error, with the rounding of the sums and of alpha.
+    const Masks outside_centre = ~(Masks)(r0 * s0 + sigma0 * c1 + mu * c2 > zero);
+    const Doubles x = absolute(psi) * square_root(absolute(alpha));
+    const Doubles rounding = splat(DBL_EPSILON) * (one + x);
+    const Doubles time_terms = absolute(mu * c3) + absolute(r0 * c1) + absolute(sigma0 * c2) + absolute(t);
+    Doubles time_rounding = rounding * time_terms;
+    const Masks periodic = (Masks)(alpha < zero) & (Masks)(x > splat(two_pi));
+    if (lane_bits(periodic) != 0) {
+        const Doubles amplitude = one / square_root(select(periodic, -alpha, one));
+        const Doubles periodic_terms =
+            (absolute(mu) * amplitude * amplitude + absolute(sigma0)) * amplitude * amplitude + r0 * amplitude;
+        const Doubles bound = splat(DBL_EPSILON) * (splat(4.0) * time_terms + x * periodic_terms);
+        time_rounding = select(periodic, smaller(time_rounding, bound), time_rounding);
     }
-    for (int n = 0; n < count; ++n) {
-        const int j = finished[n];
-        if (solved_as_posed(l, j)) {
-            posed[j / lanes_per_group][j % lanes_per_group] = -1;
-            any = 1;
+    const Doubles series_part = splat(0.05) * psi * psi;
+    const Masks in_series = (Masks)(absolute(alpha) * series_part < splat(1.5));
+    const Doubles alpha_sensitivity =
+        select(in_series, series_part, splat(1.5) / select(in_series, one, absolute(alpha)));
+    const Doubles v0_sum = vx * vx + vy * vy + vz * vz;
+    const Doubles v0 = square_root(v0_sum);
+    const Doubles v0_squared = v0 * v0;
+    const Doubles alpha_error = select((Masks)(q.inherited_alpha >= zero), q.inherited_alpha,
+                                       splat(3.0 * DBL_EPSILON) * (v0_squared + absolute(v0_squared - alpha)));
+    const Doubles alpha_time_error = absolute(t) * alpha_error * alpha_sensitivity;
+    const Doubles time_error = ((absolute(dt) + time_rounding) + q.inherited_time) + alpha_time_error;
+
+    // The errors of position and velocity.
+    const Doubles r1_sum = orx * orx + ory * ory + orz * orz;
+    const Doubles v1_sum = ovx * ovx + ovy * ovy + ovz * ovz;
+    const Doubles r1 = square_root(r1_sum);
+    const Doubles v1 = square_root(v1_sum);
+    const Doubles position_terms = v0 * (absolute(r0 * c1) + absolute(sigma0 * c2)) + r0 * absolute(f_minus_1) + r0;
+    const Doubles velocity_terms = select(anchored, v0 * absolute(one + g_dot_minus_1) + r0 * absolute(f_dot),
+                                          v0 * absolute(g_dot_minus_1) + r0 * absolute(f_dot) + v0);
+    const Doubles acceleration = (absolute(mu) / r1) / r1;
+    const Doubles position_error = (rounding * position_terms + time_error * v1) / r1;
+    const Doubles velocity_error = (rounding * velocity_terms + time_error * acceleration) / v1;
+
+    // The loss of a flight from far out, with the periapsis distance worked
+    // out by the scalar function where the flight passes it.
+    const Doubles sigma1 = orx * ovx + ory * ovy + orz * ovz;
+    const Masks passes_periapsis = ((Masks)(sigma0 * t < zero) & (Masks)(sigma1 * t >= zero)) |
+                                   ((Masks)(alpha < zero) & (Masks)(x >= splat(pi)));
+    Doubles nearest = smaller(r0, r1);
+    for (int n = 0; n < q.count; ++n) {
+        if (passes_periapsis[n] != 0) {
+            const StateVector s{rx[n], ry[n], rz[n], vx[n], vy[n], vz[n]};
+            nearest[n] = periapsis_distance(s, alpha[n], mu[n]);
         }
     }
-    rest_count = 0;
-    if (any == 0) {
-        for (int n = 0; n < count; ++n) {
-            rest[rest_count++] = finished[n];
-        }
-        return 0;
+    const Doubles closeness = r0 / nearest;
+    const Doubles closeness_loss =
+        select((Masks)(alpha > zero), closeness * closeness * closeness, closeness * closeness);
+    const Doubles error = larger(position_error, velocity_error) + splat(DBL_EPSILON) * closeness_loss;
+    const Doubles from_start = select(outside_centre, splat(INFINITY), error);
+    // A flight from periapsis carries the error of the periapsis state.
+    const Doubles estimate =
+        select(anchored, from_start + splat(periapsis_error_growth) * q.state_error, from_start);
+
+    for (int n = 0; n < q.count; ++n) {
+        states[n] = StateVector{orx[n], ory[n], orz[n], ovx[n], ovy[n], ovz[n]};
+        errors[n] = estimate[n];
     }
-    StateVector states[lanes];
-    double errors[lanes];
-    int usable[groups];
-    form_solved_states(l, posed, inputs, states, errors, usable);
+    return lane_bits(plain_length(v0_sum) & plain_length(r1_sum) & plain_length(v1_sum));
+}
+
+// Finishes the problems in q and empties it, with the fault flags read once
+// after their states and estimates: where none is raised then, none was
+// raised by them, nor would be by the scalar stages, and each one's faults
+// are none. The others (all of them, where a flag is raised, by them or
+// before them) are propagated once more by the scalar routine, with the
+// flags cleared before it. Returns the number solved.
+TWOBODY_AVX2 std::size_t finish_solved(SolvedAsPosed& q, std::span<PropagationInput> inputs, const BatchOutputs& out,
+                          int& all_raised) {
+    StateVector states[lanes_per_group];
+    double errors[lanes_per_group];
+    const int usable = form_solved_states(q, states, errors);
     const bool faulted = raised_arithmetic_faults() != 0;
     std::size_t solved = 0;
-    for (int n = 0; n < count; ++n) {
-        const int j = finished[n];
-        const int h = j / lanes_per_group;
-        const int i = j % lanes_per_group;
-        if (faulted || ((usable[h] >> i) & 1) == 0) {
-            rest[rest_count++] = j;
+    for (int n = 0; n < q.count; ++n) {
+        const std::size_t k = q.index[n];
+        if (faulted || ((usable >> n) & 1) == 0) {
+            PropagationReport report{};
+            clear_arithmetic_faults();
+            const bool ok = propagate_universal(inputs[k], out.states[k], &report);
+            solved += record_problem(out, k, ok, report, raised_arithmetic_faults(), all_raised) ? 1 : 0;
             continue;
         }
-        const std::size_t k = l.index[j];
-        out.states[k] = states[j];
-        PropagationReport report{PropagationOutcome::unsolved, static_cast<int>(l.passes[h][i]), errors[j]};
-        const bool accurate = errors[j] <= propagation_accuracy_limit;
+        out.states[k] = states[n];
+        PropagationReport report{PropagationOutcome::unsolved, q.passes[n], errors[n]};
+        const bool accurate = errors[n] <= propagation_accuracy_limit;
         if (accurate) {
-            inputs[k].psi = l.psi[h][i];
+            const double psi = q.psi_out[n];
+            const double psi_offset = q.psi_offset[n];
+            inputs[k].psi = psi_offset != 0.0 ? psi - psi_offset : psi;
             report.outcome = PropagationOutcome::solved;
         } else {
             report.outcome = PropagationOutcome::too_inaccurate;
         }
         solved += record_problem(out, k, accurate, report, 0, all_raised) ? 1 : 0;
     }
+    empty_slots(q);
     return solved;
 }
 
@@ -636,6 +696,8 @@ bool lanes_available() {
 TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out,
                                             int& all_raised) {
     Lanes l{};
+    SolvedAsPosed solved_as_posed_queue;
+    empty_slots(solved_as_posed_queue);
     std::size_t next = 0;
     std::size_t solved = 0;
     for (int j = 0; j < lanes; ++j) {
@@ -652,8 +714,9 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         evaluate_in_lanes(l);
         int ended[groups];
         iterate_in_lanes(l, ended);
-        // One problem is finished on its own; several with one read of the
-        // fault flags, after a clear of what the lanes raised.
+        // Problems solved as posed wait to be finished four at a time; of
+        // the others, one is finished on its own, several with one read of
+        // the fault flags, after a clear of what the lanes raised.
         int finished[lanes];
         int count = 0;
         for (int h = 0; h < groups; ++h) {
@@ -663,7 +726,16 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         }
         int rest[lanes];
         int rest_count = 0;
-        solved += finish_solved_in_lanes(l, finished, count, inputs, out, all_raised, rest, rest_count);
+        for (int n = 0; n < count; ++n) {
+            if (!solved_as_posed(l, finished[n])) {
+                rest[rest_count++] = finished[n];
+                continue;
+            }
+            add_solved(solved_as_posed_queue, l, finished[n], inputs);
+            if (solved_as_posed_queue.count == lanes_per_group) {
+                solved += finish_solved(solved_as_posed_queue, inputs, out, all_raised);
+            }
+        }
         if (rest_count == 1) {
             solved += finish_lane(l, rest[0], inputs, out, all_raised) ? 1 : 0;
         } else if (rest_count > 1) {
@@ -672,6 +744,9 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         for (int n = 0; n < count; ++n) {
             fill_lane(l, finished[n], inputs, next, out, all_raised);
         }
+    }
+    if (solved_as_posed_queue.count != 0) {
+        solved += finish_solved(solved_as_posed_queue, inputs, out, all_raised);
     }
     return solved;
 }
