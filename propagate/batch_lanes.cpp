@@ -437,9 +437,10 @@ TWOBODY_AVX2 inline Masks plain_length(Doubles sum) {
 
 // Whether the problem of lane j leaves the bracketed iteration as the
 // scalar routine takes it without more: solved, not reduced by whole
-// periods, and within the sure bound of the root, so that its state and
-// estimate follow from the last evaluation alone.
-TWOBODY_AVX2 bool solved_as_posed(const Lanes& l, int j) {
+// periods, and within the bound of the root (worked out, as complete_solve
+// does, only beyond its sure bound), so that its state and estimate follow
+// from the last evaluation alone.
+TWOBODY_AVX2 bool solved_as_posed(const Lanes& l, int j, std::span<PropagationInput> inputs) {
     const int h = j / lanes_per_group;
     const int i = j % lanes_per_group;
     const PreparedPropagation& prepared = l.prepared[j];
@@ -447,8 +448,12 @@ TWOBODY_AVX2 bool solved_as_posed(const Lanes& l, int j) {
         return false;
     }
     const double psi = l.ev_psi[h][i];
-    const bool beyond_sure_bound = std::fabs(psi) > 2.0 * std::fabs(l.t[h][i]) / l.r0[h][i];
-    return !beyond_sure_bound && std::fabs(psi) <= INFINITY;
+    const double t = l.t[h][i];
+    const bool beyond_sure_bound = std::fabs(psi) > 2.0 * std::fabs(t) / l.r0[h][i];
+    const double psi_bound =
+        beyond_sure_bound ? root_bound(solved_start(prepared, inputs[l.index[j]]), l.alpha[h][i], l.mu[h][i], t)
+                          : INFINITY;
+    return std::fabs(psi) <= psi_bound;
 }
 
 // Problems solved as posed, gathered from the lanes as they leave them, to
@@ -727,7 +732,7 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
         int rest[lanes];
         int rest_count = 0;
         for (int n = 0; n < count; ++n) {
-            if (!solved_as_posed(l, finished[n])) {
+            if (!solved_as_posed(l, finished[n], inputs)) {
                 rest[rest_count++] = finished[n];
                 continue;
             }
