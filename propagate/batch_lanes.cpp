@@ -436,15 +436,14 @@ TWOBODY_AVX2 inline Masks plain_length(Doubles sum) {
 }
 
 // Whether the problem of lane j leaves the bracketed iteration as the
-// scalar routine takes it without more: solved, not reduced by whole
-// periods, and within the bound of the root (worked out, as complete_solve
-// does, only beyond its sure bound), so that its state and estimate follow
-// from the last evaluation alone.
+// scalar routine takes it without more: solved within the bound of the
+// root (worked out, as complete_solve does, only beyond its sure bound), so
+// that its state and estimate follow from the last evaluation alone.
 TWOBODY_AVX2 bool solved_as_posed(const Lanes& l, int j, std::span<PropagationInput> inputs) {
     const int h = j / lanes_per_group;
     const int i = j % lanes_per_group;
     const PreparedPropagation& prepared = l.prepared[j];
-    if (l.solved[h][i] == 0 || prepared.periods.count != 0.0) {
+    if (l.solved[h][i] == 0) {
         return false;
     }
     const double psi = l.ev_psi[h][i];
@@ -458,9 +457,10 @@ TWOBODY_AVX2 bool solved_as_posed(const Lanes& l, int j, std::span<PropagationIn
 
 // Problems solved as posed, gathered from the lanes as they leave them, to
 // have their states and estimates formed four at a time: per slot the
-// problem, its start, its last evaluation, what a flight from periapsis
-// inherits (the error of its time from periapsis, tau0 + t, of alpha and of
-// the periapsis state), its evaluations, and the psi to write back with the
+// problem, its start, its last evaluation, the error of its time of flight
+// (of whole periods taken out of it; for a flight from periapsis, of its
+// time from there, tau0 + t), what a flight from periapsis inherits besides
+// (the error of alpha and of the periapsis state), its evaluations, and the psi to write back with the
 // offset of the problem solved. An empty slot holds a benign problem (the
 // unit circle at psi 0), which raises no fault.
 struct SolvedAsPosed {
@@ -537,9 +537,10 @@ TWOBODY_AVX2 void add_solved(SolvedAsPosed& q, const Lanes& l, int j, std::span<
     q.g[n] = l.g[h][i];
     q.dt[n] = l.dt[h][i];
     q.r[n] = l.r[h][i];
+    const double time_error = prepared.periods.time_error;
+    q.inherited_time[n] = time_error;
     if (prepared.anchored) {
         const PeriapsisAnchor& anchor = prepared.anchor;
-        const double time_error = 0.0;
         q.inherited_time[n] =
             time_error + anchor.time_error + DBL_EPSILON * (std::fabs(anchor.tau0) + std::fabs(input.t));
         q.inherited_alpha[n] = anchor.alpha_rounding;

@@ -43,11 +43,10 @@ bool lanes_available();
 // bracketed iterations of eight problems at a time evaluated side by side
 // in AVX2 lanes, each lane doing exactly the scalar operations; a lane is
 // refilled with the next problem as soon as its problem leaves the
-// bracketed iteration. A problem that the iteration solved within the sure
-// bound of its root, without whole periods taken out, has its state and
-// estimate formed in lanes too, four such problems at a time; the rest of
-// the others (continuation, state, estimate) runs through the scalar
-// stages. Only where lanes_available().
+// bracketed iteration. A problem that the iteration solved within the
+// bound of its root has its state and estimate formed in lanes too, four
+// such problems at a time; the rest of the others (continuation, state,
+// estimate) runs through the scalar stages. Only where lanes_available().
 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised);
 
 }  // namespace twobody
