@@ -653,16 +653,19 @@ TWOBODY_AVX2 int form_solved_states(const SolvedAsPosed& q, StateVector (&states
     return lane_bits(plain_length(v0_sum) & plain_length(r1_sum) & plain_length(v1_sum));
 }
 
-// Finishes the problems in q and empties it, with the fault flags read once
-// after their states and estimates: where none is raised then, none was
-// raised by them, nor would be by the scalar stages, and each one's faults
-// are none. The others (all of them, where a flag is raised, by them or
-// before them) are propagated once more by the scalar routine, with the
-// flags cleared before it. Returns the number solved.
+// Finishes the problems in q and empties it, with the fault flags cleared
+// before their states and estimates and read once after them: where none is
+// raised then, none was raised by them, nor would be by the scalar stages,
+// and each one's faults are none. (What their solves and the lanes raised
+// before is no fault of theirs: the scalar stages clear it after a solve.)
+// The others (all of them, where a flag is raised) are propagated once more
+// by the scalar routine, with the flags cleared before it. Returns the
+// number solved.
 TWOBODY_AVX2 std::size_t finish_solved(SolvedAsPosed& q, std::span<PropagationInput> inputs, const BatchOutputs& out,
                           int& all_raised) {
     StateVector states[lanes_per_group];
     double errors[lanes_per_group];
+    clear_arithmetic_faults();
     const int usable = form_solved_states(q, states, errors);
     const bool faulted = raised_arithmetic_faults() != 0;
     std::size_t solved = 0;
