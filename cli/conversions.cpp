@@ -5,7 +5,6 @@
 
 #include "anomaly/convert_anomaly.h"
 #include "cli/numbers.h"
-#include "cli/fault_watch.h"
 #include "common/arithmetic_faults.h"
 #include "common/message_sink.h"
 #include "elem2rv/elements_to_state.h"
@@ -57,7 +56,7 @@ double from_eccentric(double E, double e, Anomaly to) {
 
 bool compute_elements(const StateVector& state, double mu, OrbitalElements& elements,
                       DerivedQuantities& derived, Messages& messages, std::string& reason) {
-    start_fault_watch();
+    clear_arithmetic_faults();
     state_to_elements(state, mu, elements, derived, &messages);
     const int faults = raised_arithmetic_faults();
     if (faults != 0 || !finite_results(elements, derived)) {
@@ -69,7 +68,7 @@ bool compute_elements(const StateVector& state, double mu, OrbitalElements& elem
 
 bool compute_state(const OrbitalElements& elements, double mu, StateVector& state,
                    Messages& messages, std::string& reason) {
-    start_fault_watch();
+    clear_arithmetic_faults();
     const int status = elements_to_state_degrees(elements, mu, state, &messages);
     const int faults = raised_arithmetic_faults();
     if (status == -1) {
@@ -98,7 +97,7 @@ bool convert_between(double x, double e, Anomaly from, Anomaly to, double& resul
     // Every line of the steps, those of the sine of Kepler's equation
     // included, goes to messages.
     const MessageCapture capture(&messages);
-    start_fault_watch();
+    clear_arithmetic_faults();
     const double E = to_eccentric(x, e, from);
     const double converted = from_eccentric(E, e, to);
     const int faults = raised_arithmetic_faults();

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "cli/numbers.h"
-#include "cli/fault_watch.h"
 #include "common/arithmetic_faults.h"
 #include "propagate/propagate_batch.h"
 #include "propagate/propagate_universal.h"
@@ -41,7 +40,7 @@ Flight propagate_flight(const StateVector& state, double mu, double t, double& p
                         StateVector& output) {
     PropagationInput input{state, t, mu, psi};
     PropagationReport report{};
-    start_fault_watch();
+    clear_arithmetic_faults();
     propagate_universal(input, output, &report);
     const int faults = raised_arithmetic_faults();
     return flight_of(input, report, faults, output, psi);
