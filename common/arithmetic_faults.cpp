@@ -9,8 +9,6 @@ namespace twobody {
 
 namespace {
 
-constexpr int arithmetic_fault_flags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
-
 #if defined(__x86_64__)
 using arithmetic_fault_status::x87_status;
 #endif

@@ -22,6 +22,9 @@
 
 namespace twobody {
 
+// The floating-point exception flags of the three arithmetic faults.
+inline constexpr int arithmetic_fault_flags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
 // Clears the flags of the three arithmetic faults.
 void clear_arithmetic_faults();
 
@@ -52,11 +55,10 @@ inline unsigned x87_status() {
 // The arithmetic faults raised since the last clear, as a set of flags; 0
 // when there were none. Inline: the library reads them after every flight.
 inline int raised_arithmetic_faults() {
-    constexpr int faults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 #if defined(__x86_64__)
-    return static_cast<int>((_mm_getcsr() | arithmetic_fault_status::x87_status()) & faults);
+    return static_cast<int>((_mm_getcsr() | arithmetic_fault_status::x87_status()) & arithmetic_fault_flags);
 #else
-    return std::fetestexcept(faults);
+    return std::fetestexcept(arithmetic_fault_flags);
 #endif
 }
 

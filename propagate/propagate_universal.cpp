@@ -11,8 +11,6 @@ namespace twobody {
 
 namespace {
 
-constexpr int arithmetic_fault_flags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
-
 // The starting psi of a flight from periapsis by tau: on a hyperbola far
 // from periapsis, the root of e sinh x - x = M (M the mean anomaly) by two
 // fixed-point steps of x = asinh((M + x) / e); else tau / rp, which the root
