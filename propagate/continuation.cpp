@@ -61,65 +61,61 @@ void cut_to_root_bound(Bracket& b, double t, double psi_bound) {
     }
 }
 
-// Safeguarded Newton iteration for a time equation that the bracketed
-// iteration left unsolved, inside a bracket that does not reach past the
-// bound of the root: a Newton step is taken when it stays inside the
-// bracket and shrinks at least half as fast as the one before last;
-// otherwise the bracket is split. A trial that overflows lies beyond the
-// root and narrows the bracket from that side. The iteration ends on a time
-// error of zero, on a Newton correction that no longer changes psi, or when
-// no double is left inside the bracket; best then holds the evaluation with
-// the smallest time error. True when it solves the equation.
-bool continue_solving(const PropagationProblem& p, Bracket& b, TimeEquationEvaluation current, int& evaluations,
-                      TimeEquationEvaluation& best) {
-    double step = far_side_unbounded(b, p.t) ? INFINITY : b.psi_high - b.psi_low;
-    double step_before = step;
-    while (evaluations < evaluation_limit) {
-        const bool unbounded_side = far_side_unbounded(b, p.t);
-        double psi = split_point(b, p.t);
-        bool newton = false;
-        if (current.finite && current.r > 0.0) {
-            const double newton_psi = current.psi - current.dt / current.r;
-            const double newton_step = std::fabs(newton_psi - current.psi);
-            if (strictly_inside(b, newton_psi) && (unbounded_side || newton_step <= 0.5 * step_before)) {
-                psi = newton_psi;
-                newton = true;
-                step_before = step;
-                step = newton_step;
-            }
-        }
-        if (!newton) {
-            step_before = step;
-            step = unbounded_side ? INFINITY : 0.5 * (b.psi_high - b.psi_low);
-        }
-        if (!strictly_inside(b, psi)) {
-            return best.finite;  // no double is left inside the bracket
-        }
-
-        evaluate_time_equation(p, psi, current);
-        evaluations += 1;
-        if (!current.finite) {
-            narrow_beyond(b, psi, p.t);
-            continue;
-        }
-        if (!best.finite || std::fabs(current.dt) < std::fabs(best.dt)) {
-            best = current;
-        }
-        if (current.dt == 0.0) {
-            return true;
-        }
-        narrow(b, current);
-        if (current.r > 0.0 && current.psi - current.dt / current.r == current.psi) {
-            return true;  // the Newton correction is below the rounding of psi
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
-void complete_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
-                    TimeEquationSolution& solution) {
+ContinuationStep next_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi) {
+    if (c.evaluations >= evaluation_limit) {
+        return ContinuationStep::unsolved;
+    }
+    const Bracket& b = c.bracket;
+    const TimeEquationEvaluation& current = c.current;
+    const bool unbounded_side = far_side_unbounded(b, p.t);
+    psi = split_point(b, p.t);
+    bool newton = false;
+    if (current.finite && current.r > 0.0) {
+        const double newton_psi = current.psi - current.dt / current.r;
+        const double newton_step = std::fabs(newton_psi - current.psi);
+        if (strictly_inside(b, newton_psi) && (unbounded_side || newton_step <= 0.5 * c.step_before)) {
+            psi = newton_psi;
+            newton = true;
+            c.step_before = c.step;
+            c.step = newton_step;
+        }
+    }
+    if (!newton) {
+        c.step_before = c.step;
+        c.step = unbounded_side ? INFINITY : 0.5 * (b.psi_high - b.psi_low);
+    }
+    if (!strictly_inside(b, psi)) {
+        // No double is left inside the bracket.
+        return c.best.finite ? ContinuationStep::solved : ContinuationStep::unsolved;
+    }
+    return ContinuationStep::trial;
+}
+
+ContinuationStep take_continuation_trial(const PropagationProblem& p, Continuation& c) {
+    const TimeEquationEvaluation& current = c.current;
+    Bracket& b = c.bracket;
+    c.evaluations += 1;
+    if (!current.finite) {
+        narrow_beyond(b, current.psi, p.t);
+        return ContinuationStep::trial;
+    }
+    if (!c.best.finite || std::fabs(current.dt) < std::fabs(c.best.dt)) {
+        c.best = current;
+    }
+    if (current.dt == 0.0) {
+        return ContinuationStep::solved;
+    }
+    narrow(b, current);
+    if (current.r > 0.0 && current.psi - current.dt / current.r == current.psi) {
+        return ContinuationStep::solved;  // the Newton correction is below the rounding of psi
+    }
+    return ContinuationStep::trial;
+}
+
+bool start_solve_completion(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
+                            Continuation& c, TimeEquationSolution& solution) {
     const double t = p.t;
     TimeEquationEvaluation last = iteration.last;
     bool solved = iteration.solved;
@@ -139,16 +135,46 @@ void complete_solve(const PropagationProblem& p, const StateVector& s, const Bra
     solution.final = last;
     solution.evaluations = iteration.passes;
     solution.psi = iteration.psi;
-    if (!solved) {
-        Bracket b = iteration.bracket;
-        if (!last.finite) {
-            narrow_beyond(b, last.psi, t);
-        }
-        cut_to_root_bound(b, t, psi_bound);
-        solved = continue_solving(p, b, last, solution.evaluations, solution.final);
-        solution.psi = solution.final.psi;
-    }
     solution.solved = solved;
+    if (solved) {
+        return false;
+    }
+    c.bracket = iteration.bracket;
+    if (!last.finite) {
+        narrow_beyond(c.bracket, last.psi, t);
+    }
+    cut_to_root_bound(c.bracket, t, psi_bound);
+    c.step = far_side_unbounded(c.bracket, t) ? INFINITY : c.bracket.psi_high - c.bracket.psi_low;
+    c.step_before = c.step;
+    c.current = last;
+    c.best = last;
+    c.evaluations = iteration.passes;
+    return true;
+}
+
+void end_solve_completion(const Continuation& c, ContinuationStep end, TimeEquationSolution& solution) {
+    solution.final = c.best;
+    solution.evaluations = c.evaluations;
+    solution.psi = c.best.psi;
+    solution.solved = end == ContinuationStep::solved;
+}
+
+void complete_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
+                    TimeEquationSolution& solution) {
+    Continuation c;
+    if (!start_solve_completion(p, s, iteration, c, solution)) {
+        return;
+    }
+    double psi = 0.0;
+    ContinuationStep step = next_continuation_trial(p, c, psi);
+    while (step == ContinuationStep::trial) {
+        evaluate_time_equation(p, psi, c.current);
+        step = take_continuation_trial(p, c);
+        if (step == ContinuationStep::trial) {
+            step = next_continuation_trial(p, c, psi);
+        }
+    }
+    end_solve_completion(c, step, solution);
 }
 
 }  // namespace twobody

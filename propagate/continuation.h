@@ -16,6 +16,22 @@ struct TimeEquationSolution {
     bool solved;
 };
 
+// Where the safeguarded continuation stands: its bracket, which never
+// reaches past the bound of the root, the last two step lengths, the last
+// trial's evaluation and the one with the smallest time error, and the
+// evaluations made in all.
+struct Continuation {
+    Bracket bracket;
+    double step;
+    double step_before;
+    TimeEquationEvaluation current;
+    TimeEquationEvaluation best;
+    int evaluations;
+};
+
+// What a step of the continuation leads to: a trial to evaluate, or its end.
+enum class ContinuationStep { trial, solved, unsolved };
+
 // Takes the bracketed iteration's result for the flight of s, as solved
 // when it is solved within the bound of the root; otherwise solves the time
 // equation from there by a safeguarded continuation (Newton steps taken
@@ -25,5 +41,18 @@ struct TimeEquationSolution {
 // they raise are left for the caller to clear.
 void complete_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                     TimeEquationSolution& solution);
+
+// complete_solve in steps, for a caller that evaluates the trials itself
+// (side by side with other problems', say): start_solve_completion gives
+// solution and false where the iteration's result stands, else sets c up
+// and gives true; then next_continuation_trial gives each trial psi, the
+// caller evaluates the time equation there into c.current, and
+// take_continuation_trial takes it in, until either returns the end; then
+// end_solve_completion gives solution, bit for bit complete_solve's.
+bool start_solve_completion(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
+                            Continuation& c, TimeEquationSolution& solution);
+ContinuationStep next_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi);
+ContinuationStep take_continuation_trial(const PropagationProblem& p, Continuation& c);
+void end_solve_completion(const Continuation& c, ContinuationStep end, TimeEquationSolution& solution);
 
 }  // namespace twobody
