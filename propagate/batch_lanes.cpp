@@ -24,7 +24,10 @@ namespace {
 // The code below is compiled for AVX2 alone (no FMA, and the build's
 // -ffp-contract=off holds): each lane performs the scalar routine's
 // operations in its order, every one rounded as the scalar one is, so each
-// lane's results are the scalar results bit for bit.
+// lane's results are the scalar results bit for bit. Every function here
+// is, the scalar helpers of the lanes included: legacy SSE code run between
+// AVX2 code, with the upper halves of the registers left dirty, was
+// measured to cost about 100 ns a problem.
 #define TWOBODY_AVX2 __attribute__((target("avx2")))
 
 // Four lanes of doubles, and of masks with all 64 bits set where true.
@@ -45,6 +48,12 @@ constexpr double newton_pass_limit = bracketed_pass_limit;
 constexpr int series_steps = static_cast<int>(std::size(q_series_divisors));
 static_assert(std::size(s4_series_divisors) == std::size(q_series_divisors));
 
+// Evaluations of the time equation in four lanes, as the scalar record.
+struct Evaluations {
+    Doubles psi, s0, c1, c2, c3, g, dt, r;
+    Masks finite;
+};
+
 // The problems in the lanes: their constants, the next trial, the bracket,
 // the last evaluation, and where each problem stands. Per lane besides, the
 // problem's index and its flight as prepared for the solve.
@@ -62,17 +71,19 @@ struct Lanes {
     Doubles dt_high[groups];
     // The last evaluation; where one overflowed, all but its psi stay as
     // they were, as in the scalar record.
-    Doubles ev_psi[groups];
-    Doubles s0[groups];
-    Doubles c1[groups];
-    Doubles c2[groups];
-    Doubles c3[groups];
-    Doubles g[groups];
-    Doubles dt[groups];
-    Doubles r[groups];
-    Masks finite[groups];
+    Evaluations last[groups];
     Masks solved[groups];
-    Masks active[groups];
+    Masks active[groups];  // in the bracketed iteration
+
+    // Lanes whose problem the bracketed iteration left unsolved, and where
+    // their continuations stand: the bracket above, the last two step
+    // lengths, the evaluations in all and the evaluation with the smallest
+    // time error.
+    Masks continuing[groups];
+    Doubles step[groups];
+    Doubles step_before[groups];
+    Doubles evaluations[groups];
+    Evaluations best[groups];
 
     std::size_t index[lanes];
     PreparedPropagation prepared[lanes];
@@ -99,6 +110,10 @@ TWOBODY_AVX2 inline int lane_bits(Masks m) {
 // Whether x is finite: |x| <= DBL_MAX, false for NaN as std::isfinite.
 TWOBODY_AVX2 inline Masks finite(Doubles x) {
     return (Masks)(absolute(x) <= splat(DBL_MAX));
+}
+
+TWOBODY_AVX2 inline Doubles square_root(Doubles x) {
+    return (Doubles)_mm256_sqrt_pd((__m256d)x);
 }
 
 TWOBODY_AVX2 inline Masks strictly_inside(Doubles psi_low, Doubles psi_high, Doubles psi) {
@@ -206,15 +221,15 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
         const Doubles r = absolute((l.r0[h] * s0[h] + l.sigma0[h] * c1) + l.mu[h] * c2);
 
         const Masks written = in_range[h];
-        l.ev_psi[h] = psi;
-        l.s0[h] = select(written, s0[h], l.s0[h]);
-        l.c1[h] = select(written, c1, l.c1[h]);
-        l.c2[h] = select(written, c2, l.c2[h]);
-        l.c3[h] = select(written, c3, l.c3[h]);
-        l.g[h] = select(written, g, l.g[h]);
-        l.dt[h] = select(written, dt, l.dt[h]);
-        l.r[h] = select(written, r, l.r[h]);
-        l.finite[h] = written & finite(c1) & finite(c2) & finite(g) & finite(dt) & finite(r);
+        l.last[h].psi = psi;
+        l.last[h].s0 = select(written, s0[h], l.last[h].s0);
+        l.last[h].c1 = select(written, c1, l.last[h].c1);
+        l.last[h].c2 = select(written, c2, l.last[h].c2);
+        l.last[h].c3 = select(written, c3, l.last[h].c3);
+        l.last[h].g = select(written, g, l.last[h].g);
+        l.last[h].dt = select(written, dt, l.last[h].dt);
+        l.last[h].r = select(written, r, l.last[h].r);
+        l.last[h].finite = written & finite(c1) & finite(c2) & finite(g) & finite(dt) & finite(r);
     }
 }
 
@@ -229,12 +244,12 @@ TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
     for (int h = 0; h < groups; ++h) {
         const Masks active = l.active[h];
         l.passes[h] = select(active, l.passes[h] + one, l.passes[h]);
-        const Doubles ev_psi = l.ev_psi[h];
-        const Doubles dt = l.dt[h];
-        const Doubles r = l.r[h];
+        const Doubles ev_psi = l.last[h].psi;
+        const Doubles dt = l.last[h].dt;
+        const Doubles r = l.last[h].r;
         const Doubles t = l.t[h];
 
-        const Masks evaluated = active & l.finite[h];
+        const Masks evaluated = active & l.last[h].finite;
         const Masks dt_zero = (Masks)(dt == zero);
         const Masks going_on = evaluated & ~dt_zero;
 
@@ -293,8 +308,8 @@ TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
 // Puts the next problem that reaches the bracketed iteration into lane j;
 // problems whose set-up fails are finished on the way. The lane is left
 // inactive when there are none.
-void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t& next, const BatchOutputs& out,
-               int& all_raised) {
+TWOBODY_AVX2 void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t& next,
+                            const BatchOutputs& out, int& all_raised) {
     const int h = j / lanes_per_group;
     const int i = j % lanes_per_group;
     while (next < inputs.size()) {
@@ -329,15 +344,15 @@ void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t&
         l.psi_high[h][i] = b.psi_high;
         l.dt_low[h][i] = b.dt_low;
         l.dt_high[h][i] = b.dt_high;
-        l.ev_psi[h][i] = 0.0;
-        l.s0[h][i] = 0.0;
-        l.c1[h][i] = 0.0;
-        l.c2[h][i] = 0.0;
-        l.c3[h][i] = 0.0;
-        l.g[h][i] = 0.0;
-        l.dt[h][i] = 0.0;
-        l.r[h][i] = 0.0;
-        l.finite[h][i] = 0;
+        l.last[h].psi[i] = 0.0;
+        l.last[h].s0[i] = 0.0;
+        l.last[h].c1[i] = 0.0;
+        l.last[h].c2[i] = 0.0;
+        l.last[h].c3[i] = 0.0;
+        l.last[h].g[i] = 0.0;
+        l.last[h].dt[i] = 0.0;
+        l.last[h].r[i] = 0.0;
+        l.last[h].finite[i] = 0;
         l.active[h][i] = -1;
         return;
     }
@@ -356,13 +371,27 @@ void fill_lane(Lanes& l, int j, std::span<PropagationInput> inputs, std::size_t&
     l.active[h][i] = 0;
 }
 
+// The evaluation in lane i of e, as the scalar record holds it. (Field by
+// field: read as a whole, the record is put together from pairs of lanes,
+// and its stores reach the loads that follow only once written back.)
+TWOBODY_AVX2 void lane_evaluation(const Evaluations& e, int i, TimeEquationEvaluation& ev) {
+    ev.psi = e.psi[i];
+    ev.s0 = e.s0[i];
+    ev.c1 = e.c1[i];
+    ev.c2 = e.c2[i];
+    ev.c3 = e.c3[i];
+    ev.g = e.g[i];
+    ev.dt = e.dt[i];
+    ev.r = e.r[i];
+    ev.finite = e.finite[i] != 0;
+}
+
 // Where the bracketed iteration of lane j ended.
-BracketedIteration lane_iteration(const Lanes& l, int j) {
+TWOBODY_AVX2 BracketedIteration lane_iteration(const Lanes& l, int j) {
     const int h = j / lanes_per_group;
     const int i = j % lanes_per_group;
-    BracketedIteration iteration{};
-    iteration.last = TimeEquationEvaluation{l.ev_psi[h][i], l.s0[h][i], l.c1[h][i], l.c2[h][i], l.c3[h][i],
-                                            l.g[h][i],      l.dt[h][i], l.r[h][i],  l.finite[h][i] != 0};
+    BracketedIteration iteration;
+    lane_evaluation(l.last[h], i, iteration.last);
     iteration.bracket = Bracket{l.psi_low[h][i], l.psi_high[h][i], l.dt_low[h][i], l.dt_high[h][i]};
     iteration.passes = static_cast<int>(l.passes[h][i]);
     iteration.psi = l.psi[h][i];
@@ -370,53 +399,151 @@ BracketedIteration lane_iteration(const Lanes& l, int j) {
     return iteration;
 }
 
-// Hands the problem of lane j, whose bracketed iteration has ended, to the
-// scalar stages that follow it: no flag was raised before its solve (its
-// set-up raised none), so the stages clear every flag raised when its solve
-// ends, those the lanes and the problems before it left included, and the
-// flags after them are its own.
-bool finish_lane(const Lanes& l, int j, std::span<PropagationInput> inputs, const BatchOutputs& out,
-                 int& all_raised) {
+// Hands the problem of lane j, whose solve has ended, to the scalar stages
+// that follow it: no flag was raised before its solve (its set-up raised
+// none), so the stages clear every flag raised when its solve ends, those
+// the lanes and the problems before it left included, and the flags after
+// them are its own.
+TWOBODY_AVX2 bool finish_lane(const Lanes& l, int j, const TimeEquationSolution& solution,
+                              std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised) {
     const std::size_t k = l.index[j];
     PropagationReport report{PropagationOutcome::unsolved, 0, 0.0};
     int faults = 0;
-    const bool solved =
-        complete_propagation(inputs[k], l.prepared[j], lane_iteration(l, j), out.states[k], report, faults);
+    const bool solved = complete_solved_propagation(inputs[k], l.prepared[j], solution, out.states[k], report, faults);
     return record_problem(out, k, solved, report, faults, all_raised);
 }
 
-// The same for the problems of several lanes (finished, count of them), with
-// the fault flags cleared before them and read once after them all: where
-// none is raised then, none was raised by them either, and each one's faults
-// are none. Otherwise each is finished once more, bit for bit the same, by
-// finish_lane. Returns the number solved.
-std::size_t finish_lanes(const Lanes& l, const int* finished, int count, std::span<PropagationInput> inputs,
-                         const BatchOutputs& out, int& all_raised) {
-    clear_arithmetic_faults();
-    bool solved[lanes];
-    PropagationReport reports[lanes];
-    for (int n = 0; n < count; ++n) {
-        const int j = finished[n];
-        const std::size_t k = l.index[j];
-        reports[n] = PropagationReport{PropagationOutcome::unsolved, 0, 0.0};
-        solved[n] = complete_propagation_leaving_flags(inputs[k], l.prepared[j], lane_iteration(l, j), out.states[k],
-                                                       reports[n]);
-    }
-    std::size_t solved_count = 0;
-    if (raised_arithmetic_faults() != 0) {
-        for (int n = 0; n < count; ++n) {
-            solved_count += finish_lane(l, finished[n], inputs, out, all_raised) ? 1 : 0;
-        }
-        return solved_count;
-    }
-    for (int n = 0; n < count; ++n) {
-        solved_count += record_problem(out, l.index[finished[n]], solved[n], reports[n], 0, all_raised) ? 1 : 0;
-    }
-    return solved_count;
+// Starts the continuation of the problem of lane j from c, where the
+// bracketed iteration left it unsolved: the lane evaluates psi next.
+TWOBODY_AVX2 void start_continuation(Lanes& l, int j, const Continuation& c, double psi) {
+    const int h = j / lanes_per_group;
+    const int i = j % lanes_per_group;
+    const TimeEquationEvaluation& best = c.best;
+    l.psi[h][i] = psi;
+    l.psi_low[h][i] = c.bracket.psi_low;
+    l.psi_high[h][i] = c.bracket.psi_high;
+    l.dt_low[h][i] = c.bracket.dt_low;
+    l.dt_high[h][i] = c.bracket.dt_high;
+    l.step[h][i] = c.step;
+    l.step_before[h][i] = c.step_before;
+    l.evaluations[h][i] = c.evaluations;
+    l.best[h].psi[i] = best.psi;
+    l.best[h].s0[i] = best.s0;
+    l.best[h].c1[i] = best.c1;
+    l.best[h].c2[i] = best.c2;
+    l.best[h].c3[i] = best.c3;
+    l.best[h].g[i] = best.g;
+    l.best[h].dt[i] = best.dt;
+    l.best[h].r[i] = best.r;
+    l.best[h].finite[i] = best.finite ? -1 : 0;
+    l.active[h][i] = 0;
+    l.continuing[h][i] = -1;
 }
 
-TWOBODY_AVX2 inline Doubles square_root(Doubles x) {
-    return (Doubles)_mm256_sqrt_pd((__m256d)x);
+// How the solve of lane j ended, its continuation over.
+TWOBODY_AVX2 void continued_solution(const Lanes& l, int j, bool solved, TimeEquationSolution& solution) {
+    const int h = j / lanes_per_group;
+    const int i = j % lanes_per_group;
+    lane_evaluation(l.best[h], i, solution.final);
+    solution.evaluations = static_cast<int>(l.evaluations[h][i]);
+    solution.psi = solution.final.psi;
+    solution.solved = solved;
+}
+
+// a where m is true, else b, field by field.
+TWOBODY_AVX2 inline Evaluations select(Masks m, const Evaluations& a, const Evaluations& b) {
+    return Evaluations{select(m, a.psi, b.psi), select(m, a.s0, b.s0), select(m, a.c1, b.c1),
+                       select(m, a.c2, b.c2),   select(m, a.c3, b.c3), select(m, a.g, b.g),
+                       select(m, a.dt, b.dt),   select(m, a.r, b.r),   (a.finite & m) | (b.finite & ~m)};
+}
+
+// One step of the continuation in every continuing lane after its
+// evaluation, as take_continuation_trial and next_continuation_trial make
+// it: the trial taken in, and the next one set. Returns, per group, the
+// lanes whose continuation has ended, and of these the ones solved.
+TWOBODY_AVX2 void continue_in_lanes(Lanes& l, int (&ended)[groups], int (&solved)[groups]) {
+    const Doubles zero = splat(0.0);
+    const Doubles one = splat(1.0);
+    const Doubles unbounded = splat(unbounded_psi);
+    #pragma GCC unroll 2
+    for (int h = 0; h < groups; ++h) {
+        const Masks going = l.continuing[h];
+        const Evaluations& current = l.last[h];
+        const Masks forward = (Masks)(l.t[h] > zero);
+        Doubles psi_low = l.psi_low[h];
+        Doubles psi_high = l.psi_high[h];
+        Doubles dt_low = l.dt_low[h];
+        Doubles dt_high = l.dt_high[h];
+
+        // The trial taken in: one that overflowed lies beyond the root; a
+        // finite one may be the best so far, and narrows the bracket.
+        const Doubles evaluations = select(going, l.evaluations[h] + one, l.evaluations[h]);
+        const Masks overflowed = going & ~current.finite;
+        const Masks taken = going & current.finite;
+        psi_high = select(overflowed & forward, current.psi, psi_high);
+        dt_high = select(overflowed & forward, unbounded, dt_high);
+        psi_low = select(overflowed & ~forward, current.psi, psi_low);
+        dt_low = select(overflowed & ~forward, -unbounded, dt_low);
+        const Masks better = taken & (~l.best[h].finite | (Masks)(absolute(current.dt) < absolute(l.best[h].dt)));
+        l.best[h] = select(better, current, l.best[h]);
+        const Masks dt_zero = taken & (Masks)(current.dt == zero);
+        const Masks narrowing = taken & ~dt_zero;
+        const Masks below = narrowing & (Masks)(current.dt < zero);
+        const Masks above = narrowing & ~(Masks)(current.dt < zero);
+        psi_low = select(below, current.psi, psi_low);
+        dt_low = select(below, current.dt, dt_low);
+        psi_high = select(above, current.psi, psi_high);
+        dt_high = select(above, current.dt, dt_high);
+        // Only where the distance is positive, as in the scalar routine: the
+        // other lanes divide 0 by 1, which raises no fault.
+        const Masks newton_possible = taken & (Masks)(current.r > zero);
+        const Doubles newton =
+            current.psi - select(newton_possible, current.dt, zero) / select(newton_possible, current.r, one);
+        const Masks below_rounding = narrowing & newton_possible & (Masks)(newton == current.psi);
+        const Masks solved_now = dt_zero | below_rounding;
+        const Masks on = going & ~solved_now & ~(Masks)(evaluations >= splat(continuation_evaluation_limit));
+
+        // The next trial: a split of the bracket (an expansion while its far
+        // side is unbounded, a geometric mean across orders of magnitude, or
+        // the midpoint), or a Newton step inside it that shrinks fast enough.
+        const Masks unbounded_side =
+            (forward & (Masks)(psi_high == unbounded)) | (~forward & (Masks)(psi_low == -unbounded));
+        const Doubles expansion = select(forward, splat(2.0) * psi_low, splat(2.0) * psi_high);
+        const Doubles low = select((Masks)(psi_low > zero), psi_low, psi_high * splat(empty_side_fraction));
+        const Masks geometric_up = (Masks)(psi_high > splat(geometric_bisection_ratio) * low);
+        const Doubles high = select((Masks)(psi_high < zero), psi_high, psi_low * splat(empty_side_fraction));
+        const Masks geometric_down = (Masks)(psi_low < splat(geometric_bisection_ratio) * high);
+        // Square roots only on the side of time, so that the other raises no
+        // fault.
+        const Doubles up_mean = square_root(select(forward, low, one)) * square_root(select(forward, psi_high, one));
+        const Doubles down_mean =
+            -(square_root(select(forward, one, -high)) * square_root(select(forward, one, -psi_low)));
+        const Doubles midpoint = psi_low + (psi_high - psi_low) * splat(0.5);
+        const Doubles split_forward = select(geometric_up, up_mean, midpoint);
+        const Doubles split_backward = select(geometric_down, down_mean, midpoint);
+        const Doubles split = select(unbounded_side, expansion, select(forward, split_forward, split_backward));
+        const Doubles newton_step = absolute(newton - current.psi);
+        const Masks newton_taken = newton_possible & strictly_inside(psi_low, psi_high, newton) &
+                                   (unbounded_side | (Masks)(newton_step <= splat(0.5) * l.step_before[h]));
+        const Doubles psi = select(newton_taken, newton, split);
+        const Doubles step = select(newton_taken, newton_step,
+                                    select(unbounded_side, splat(INFINITY), splat(0.5) * (psi_high - psi_low)));
+        // The continuation ends where no double is left inside the bracket.
+        const Masks trial = on & strictly_inside(psi_low, psi_high, psi);
+        const Masks no_double_left = on & ~trial;
+
+        l.psi_low[h] = psi_low;
+        l.psi_high[h] = psi_high;
+        l.dt_low[h] = dt_low;
+        l.dt_high[h] = dt_high;
+        l.evaluations[h] = evaluations;
+        l.step_before[h] = select(trial, l.step[h], l.step_before[h]);
+        l.step[h] = select(trial, step, l.step[h]);
+        l.psi[h] = select(trial, psi, l.psi[h]);
+        l.continuing[h] = trial;
+        ended[h] = lane_bits(going & ~trial);
+        solved[h] = lane_bits(solved_now | (no_double_left & l.best[h].finite));
+    }
 }
 
 // The smaller and the larger of two errors or distances, as the estimate
@@ -435,35 +562,15 @@ TWOBODY_AVX2 inline Masks plain_length(Doubles sum) {
     return (Masks)(sum > splat(DBL_MIN)) & (Masks)(sum <= splat(DBL_MAX));
 }
 
-// Whether the problem of lane j leaves the bracketed iteration as the
-// scalar routine takes it without more: solved within the bound of the
-// root (worked out, as complete_solve does, only beyond its sure bound), so
-// that its state and estimate follow from the last evaluation alone.
-TWOBODY_AVX2 bool solved_as_posed(const Lanes& l, int j, std::span<PropagationInput> inputs) {
-    const int h = j / lanes_per_group;
-    const int i = j % lanes_per_group;
-    const PreparedPropagation& prepared = l.prepared[j];
-    if (l.solved[h][i] == 0) {
-        return false;
-    }
-    const double psi = l.ev_psi[h][i];
-    const double t = l.t[h][i];
-    const bool beyond_sure_bound = std::fabs(psi) > 2.0 * std::fabs(t) / l.r0[h][i];
-    const double psi_bound =
-        beyond_sure_bound ? root_bound(solved_start(prepared, inputs[l.index[j]]), l.alpha[h][i], l.mu[h][i], t)
-                          : INFINITY;
-    return std::fabs(psi) <= psi_bound;
-}
-
-// Problems solved as posed, gathered from the lanes as they leave them, to
-// have their states and estimates formed four at a time: per slot the
-// problem, its start, its last evaluation, the error of its time of flight
-// (of whole periods taken out of it; for a flight from periapsis, of its
-// time from there, tau0 + t), what a flight from periapsis inherits besides
-// (the error of alpha and of the periapsis state), its evaluations, and the psi to write back with the
-// offset of the problem solved. An empty slot holds a benign problem (the
-// unit circle at psi 0), which raises no fault.
-struct SolvedAsPosed {
+// Problems solved, gathered as they leave the lanes, to have their states
+// and estimates formed four at a time: per slot the problem, its start, the
+// evaluation its state is formed from, the error of its time of flight (of
+// whole periods taken out of it; for a flight from periapsis, of its time
+// from there, tau0 + t), what a flight from periapsis inherits besides (the
+// error of alpha and of the periapsis state), its evaluations, and the psi
+// to write back with the offset of the problem solved. An empty slot holds
+// a benign problem (the unit circle at psi 0), which raises no fault.
+struct SolvedProblems {
     int count;
     Doubles r0, sigma0, alpha, mu, t;
     Doubles rx, ry, rz, vx, vy, vz;
@@ -476,7 +583,7 @@ struct SolvedAsPosed {
     double psi_offset[lanes_per_group];
 };
 
-TWOBODY_AVX2 void empty_slots(SolvedAsPosed& q) {
+TWOBODY_AVX2 void empty_slots(SolvedProblems& q) {
     const Doubles zero{0.0, 0.0, 0.0, 0.0};
     const Doubles one{1.0, 1.0, 1.0, 1.0};
     q.count = 0;
@@ -505,23 +612,21 @@ TWOBODY_AVX2 void empty_slots(SolvedAsPosed& q) {
     q.anchored = Masks{0, 0, 0, 0};
 }
 
-// Moves the problem of lane j into the next slot of q.
-TWOBODY_AVX2 void add_solved(SolvedAsPosed& q, const Lanes& l, int j, std::span<PropagationInput> inputs) {
-    const int h = j / lanes_per_group;
-    const int i = j % lanes_per_group;
+// Moves the solved problem k, prepared as prepared, into the next slot of q.
+TWOBODY_AVX2 void add_solved(SolvedProblems& q, const PreparedPropagation& prepared, const PropagationInput& input,
+                             std::size_t k, const TimeEquationSolution& solution) {
     const int n = q.count++;
-    const std::size_t k = l.index[j];
-    const PropagationInput& input = inputs[k];
-    const PreparedPropagation& prepared = l.prepared[j];
+    const PropagationProblem& p = prepared.problem;
+    const TimeEquationEvaluation& final = solution.final;
     q.index[n] = k;
-    q.passes[n] = static_cast<int>(l.passes[h][i]);
-    q.psi_out[n] = l.psi[h][i];
+    q.passes[n] = solution.evaluations;
+    q.psi_out[n] = solution.psi;
     q.psi_offset[n] = prepared.psi_offset;
-    q.r0[n] = l.r0[h][i];
-    q.sigma0[n] = l.sigma0[h][i];
-    q.alpha[n] = l.alpha[h][i];
-    q.mu[n] = l.mu[h][i];
-    q.t[n] = l.t[h][i];
+    q.r0[n] = p.r0;
+    q.sigma0[n] = p.sigma0;
+    q.alpha[n] = p.alpha;
+    q.mu[n] = p.mu;
+    q.t[n] = p.t;
     const StateVector& s = solved_start(prepared, input);
     q.rx[n] = s.rx;
     q.ry[n] = s.ry;
@@ -529,14 +634,14 @@ TWOBODY_AVX2 void add_solved(SolvedAsPosed& q, const Lanes& l, int j, std::span<
     q.vx[n] = s.vx;
     q.vy[n] = s.vy;
     q.vz[n] = s.vz;
-    q.psi[n] = l.ev_psi[h][i];
-    q.s0[n] = l.s0[h][i];
-    q.c1[n] = l.c1[h][i];
-    q.c2[n] = l.c2[h][i];
-    q.c3[n] = l.c3[h][i];
-    q.g[n] = l.g[h][i];
-    q.dt[n] = l.dt[h][i];
-    q.r[n] = l.r[h][i];
+    q.psi[n] = final.psi;
+    q.s0[n] = final.s0;
+    q.c1[n] = final.c1;
+    q.c2[n] = final.c2;
+    q.c3[n] = final.c3;
+    q.g[n] = final.g;
+    q.dt[n] = final.dt;
+    q.r[n] = final.r;
     const double time_error = prepared.periods.time_error;
     q.inherited_time[n] = time_error;
     if (prepared.anchored) {
@@ -551,10 +656,10 @@ TWOBODY_AVX2 void add_solved(SolvedAsPosed& q, const Lanes& l, int j, std::span<
 
 // The states and error estimates of the problems in q, as form_state and
 // estimate_propagation_error (estimate_anchored_error for a flight
-// re-anchored at periapsis) form them for a flight solved as posed, every
+// re-anchored at periapsis) form them for a solved flight, every
 // operation the scalar one in its order. Returns the slots whose lengths
 // took the plain square root (the others are left to the scalar stages).
-TWOBODY_AVX2 int form_solved_states(const SolvedAsPosed& q, StateVector (&states)[lanes_per_group],
+TWOBODY_AVX2 int form_solved_states(const SolvedProblems& q, StateVector (&states)[lanes_per_group],
                                     double (&errors)[lanes_per_group]) {
     const Doubles zero = splat(0.0);
     const Doubles one = splat(1.0);
@@ -661,7 +766,7 @@ TWOBODY_AVX2 int form_solved_states(const SolvedAsPosed& q, StateVector (&states
 // The others (all of them, where a flag is raised) are propagated once more
 // by the scalar routine, with the flags cleared before it. Returns the
 // number solved.
-TWOBODY_AVX2 std::size_t finish_solved(SolvedAsPosed& q, std::span<PropagationInput> inputs, const BatchOutputs& out,
+TWOBODY_AVX2 std::size_t finish_solved(SolvedProblems& q, std::span<PropagationInput> inputs, const BatchOutputs& out,
                           int& all_raised) {
     StateVector states[lanes_per_group];
     double errors[lanes_per_group];
@@ -695,6 +800,52 @@ TWOBODY_AVX2 std::size_t finish_solved(SolvedAsPosed& q, std::span<PropagationIn
     return solved;
 }
 
+// Takes the end of the bracketed iteration of lane j: where the equation
+// is solved within the bound of the root, or the continuation needs no
+// trial, solution receives the solve's end; otherwise the lane goes on with
+// the continuation, and the return is true.
+TWOBODY_AVX2 bool go_on_from_iteration(Lanes& l, int j, std::span<PropagationInput> inputs,
+                                       TimeEquationSolution& solution) {
+    const int h = j / lanes_per_group;
+    const int i = j % lanes_per_group;
+    const PreparedPropagation& prepared = l.prepared[j];
+    const PropagationProblem& p = prepared.problem;
+    if (l.solved[h][i] != 0 && within_sure_root_bound(l.last[h].psi[i], p.t, p.r0)) {
+        // The solve's end is the iteration's own, as start_solve_completion
+        // gives it.
+        lane_evaluation(l.last[h], i, solution.final);
+        solution.evaluations = static_cast<int>(l.passes[h][i]);
+        solution.psi = l.psi[h][i];
+        solution.solved = true;
+        return false;
+    }
+    Continuation c;
+    if (!start_solve_completion(p, solved_start(prepared, inputs[l.index[j]]), lane_iteration(l, j), c, solution)) {
+        return false;
+    }
+    double psi = 0.0;
+    const ContinuationStep step = next_continuation_trial(p, c, psi);
+    if (step != ContinuationStep::trial) {
+        end_solve_completion(c, step, solution);
+        return false;
+    }
+    start_continuation(l, j, c, psi);
+    return true;
+}
+
+// Finishes the problem of lane j, whose solve ended in solution: a solved
+// one waits in q to be finished with three others. Returns the number of
+// problems solved.
+TWOBODY_AVX2 std::size_t finish_solve(const Lanes& l, int j, const TimeEquationSolution& solution, SolvedProblems& q,
+                                      std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised) {
+    const std::size_t k = l.index[j];
+    if (!solution.solved) {
+        return finish_lane(l, j, solution, inputs, out, all_raised) ? 1 : 0;
+    }
+    add_solved(q, l.prepared[j], inputs[k], k, solution);
+    return q.count == lanes_per_group ? finish_solved(q, inputs, out, all_raised) : 0;
+}
+
 }  // namespace
 
 bool lanes_available() {
@@ -705,57 +856,55 @@ bool lanes_available() {
 TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out,
                                             int& all_raised) {
     Lanes l{};
-    SolvedAsPosed solved_as_posed_queue;
-    empty_slots(solved_as_posed_queue);
+    SolvedProblems queue;
+    empty_slots(queue);
     std::size_t next = 0;
     std::size_t solved = 0;
     for (int j = 0; j < lanes; ++j) {
         fill_lane(l, j, inputs, next, out, all_raised);
     }
     for (;;) {
-        int active = 0;
+        int busy = 0;
+        int continuing = 0;
         for (int h = 0; h < groups; ++h) {
-            active |= lane_bits(l.active[h]);
+            busy |= lane_bits(l.active[h]) << (h * lanes_per_group);
+            continuing |= lane_bits(l.continuing[h]) << (h * lanes_per_group);
         }
-        if (active == 0) {
+        if ((busy | continuing) == 0) {
             break;
         }
         evaluate_in_lanes(l);
-        int ended[groups];
-        iterate_in_lanes(l, ended);
-        // Problems solved as posed wait to be finished four at a time; of
-        // the others, one is finished on its own, several with one read of
-        // the fault flags, after a clear of what the lanes raised.
-        int finished[lanes];
-        int count = 0;
-        for (int h = 0; h < groups; ++h) {
-            for (int bits = ended[h]; bits != 0; bits &= bits - 1) {
-                finished[count++] = h * lanes_per_group + __builtin_ctz(static_cast<unsigned>(bits));
-            }
+        int iterated[groups];
+        iterate_in_lanes(l, iterated);
+        int continued[groups] = {};
+        int continued_solved[groups] = {};
+        if (continuing != 0) {
+            continue_in_lanes(l, continued, continued_solved);
         }
-        int rest[lanes];
-        int rest_count = 0;
-        for (int n = 0; n < count; ++n) {
-            if (!solved_as_posed(l, finished[n], inputs)) {
-                rest[rest_count++] = finished[n];
+
+        // A problem that leaves the bracketed iteration unsolved goes on in
+        // its lane with its continuation; the others, and those whose
+        // continuation has ended, are finished, and their lanes refilled.
+        int ended = 0;
+        for (int h = 0; h < groups; ++h) {
+            ended |= (iterated[h] | continued[h]) << (h * lanes_per_group);
+        }
+        for (int bits = ended; bits != 0; bits &= bits - 1) {
+            const int j = __builtin_ctz(static_cast<unsigned>(bits));
+            const int h = j / lanes_per_group;
+            const int i = j % lanes_per_group;
+            TimeEquationSolution solution;
+            if ((continued[h] >> i) & 1) {
+                continued_solution(l, j, ((continued_solved[h] >> i) & 1) != 0, solution);
+            } else if (go_on_from_iteration(l, j, inputs, solution)) {
                 continue;
             }
-            add_solved(solved_as_posed_queue, l, finished[n], inputs);
-            if (solved_as_posed_queue.count == lanes_per_group) {
-                solved += finish_solved(solved_as_posed_queue, inputs, out, all_raised);
-            }
-        }
-        if (rest_count == 1) {
-            solved += finish_lane(l, rest[0], inputs, out, all_raised) ? 1 : 0;
-        } else if (rest_count > 1) {
-            solved += finish_lanes(l, rest, rest_count, inputs, out, all_raised);
-        }
-        for (int n = 0; n < count; ++n) {
-            fill_lane(l, finished[n], inputs, next, out, all_raised);
+            solved += finish_solve(l, j, solution, queue, inputs, out, all_raised);
+            fill_lane(l, j, inputs, next, out, all_raised);
         }
     }
-    if (solved_as_posed_queue.count != 0) {
-        solved += finish_solved(solved_as_posed_queue, inputs, out, all_raised);
+    if (queue.count != 0) {
+        solved += finish_solved(queue, inputs, out, all_raised);
     }
     return solved;
 }

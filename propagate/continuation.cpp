@@ -8,14 +8,6 @@ namespace twobody {
 
 namespace {
 
-// The continuation gives up after this many evaluations in all.
-constexpr int evaluation_limit = 200;
-// It bisects geometrically while the bounds differ by more than this factor,
-// and takes the lower bound as this fraction of the upper one while no trial
-// has fallen short of the root.
-constexpr double geometric_bisection_ratio = 16.0;
-constexpr double empty_side_fraction = 0x1p-60;
-
 // A point splitting the bracket for the continuation: an expansion away
 // from zero while the far side is still unbounded, a geometric mean while
 // the bounds differ by orders of magnitude, else the midpoint.
@@ -64,7 +56,7 @@ void cut_to_root_bound(Bracket& b, double t, double psi_bound) {
 }  // namespace
 
 ContinuationStep next_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi) {
-    if (c.evaluations >= evaluation_limit) {
+    if (c.evaluations >= continuation_evaluation_limit) {
         return ContinuationStep::unsolved;
     }
     const Bracket& b = c.bracket;
@@ -120,11 +112,8 @@ bool start_solve_completion(const PropagationProblem& p, const StateVector& s, c
     TimeEquationEvaluation last = iteration.last;
     bool solved = iteration.solved;
 
-    // The bound of the root is at least 2|t|/r0, since the periapsis is no
-    // farther than r0: only a psi beyond that needs it worked out.
     double psi_bound = INFINITY;
-    const bool beyond_sure_bound = std::fabs(last.psi) > 2.0 * std::fabs(t) / p.r0;
-    if (beyond_sure_bound || !solved) {
+    if (!within_sure_root_bound(last.psi, t, p.r0) || !solved) {
         psi_bound = root_bound(s, p.alpha, p.mu, t);
     }
     if (solved && !(std::fabs(last.psi) <= psi_bound)) {

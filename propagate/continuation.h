@@ -3,6 +3,8 @@
 // iteration left the time equation unsolved.
 #pragma once
 
+#include <cmath>
+
 #include "common/records.h"
 #include "propagate/bracketed_iteration.h"
 
@@ -15,6 +17,14 @@ struct TimeEquationSolution {
     double psi;                    // the psi to write back
     bool solved;
 };
+
+// The continuation gives up after this many evaluations in all.
+inline constexpr int continuation_evaluation_limit = 200;
+// It bisects geometrically while the bounds differ by more than this factor,
+// and takes the lower bound as this fraction of the upper one while no trial
+// has fallen short of the root.
+inline constexpr double geometric_bisection_ratio = 16.0;
+inline constexpr double empty_side_fraction = 0x1p-60;
 
 // Where the safeguarded continuation stands: its bracket, which never
 // reaches past the bound of the root, the last two step lengths, the last
@@ -31,6 +41,13 @@ struct Continuation {
 
 // What a step of the continuation leads to: a trial to evaluate, or its end.
 enum class ContinuationStep { trial, solved, unsolved };
+
+// Whether psi lies within the bound of the root for sure: the bound is at
+// least 2|t|/r0, since the periapsis is no farther than r0, and only a psi
+// beyond that needs it worked out.
+inline bool within_sure_root_bound(double psi, double t, double r0) {
+    return !(std::fabs(psi) > 2.0 * std::fabs(t) / r0);
+}
 
 // Takes the bracketed iteration's result for the flight of s, as solved
 // when it is solved within the bound of the root; otherwise solves the time

@@ -66,16 +66,12 @@ int settle_fault_flags(const PreparedPropagation& prepared, const StateVector& s
     return raised_arithmetic_faults();
 }
 
-// Everything after the bracketed iteration but the fault flags: the
-// continuation, the new state, the estimate and the report, and the psi
-// written back; solution receives the solve's end.
-bool finish_flight(PropagationInput& input, const PreparedPropagation& prepared, const BracketedIteration& iteration,
-                   StateVector& output, PropagationReport& report, TimeEquationSolution& solution) {
+// Everything after the solve but the fault flags: the new state, the
+// estimate and the report, and the psi written back.
+bool finish_solved_flight(PropagationInput& input, const PreparedPropagation& prepared,
+                          const TimeEquationSolution& solution, StateVector& output, PropagationReport& report) {
     const PropagationProblem& p = prepared.problem;
     const StateVector& start = solved_start(prepared, input);
-
-    // The solve's end; trials that overflow only narrow the bracket.
-    complete_solve(p, start, iteration, solution);
     report.evaluations = solution.evaluations;
     if (!solution.solved) {
         return false;
@@ -153,18 +149,19 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
 bool complete_propagation(PropagationInput& input, const PreparedPropagation& prepared,
                           const BracketedIteration& iteration, StateVector& output, PropagationReport& report,
                           int& faults) {
+    // The solve's end; trials that overflow only narrow the bracket.
     TimeEquationSolution solution;
-    const bool solved = finish_flight(input, prepared, iteration, output, report, solution);
+    complete_solve(prepared.problem, solved_start(prepared, input), iteration, solution);
+    return complete_solved_propagation(input, prepared, solution, output, report, faults);
+}
+
+bool complete_solved_propagation(PropagationInput& input, const PreparedPropagation& prepared,
+                                 const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
+                                 int& faults) {
+    const bool solved = finish_solved_flight(input, prepared, solution, output, report);
     // A state is given out where the flight is solved.
     faults = settle_fault_flags(prepared, solved_start(prepared, input), solved ? &solution.final : nullptr, output);
     return solved;
-}
-
-bool complete_propagation_leaving_flags(PropagationInput& input, const PreparedPropagation& prepared,
-                                        const BracketedIteration& iteration, StateVector& output,
-                                        PropagationReport& report) {
-    TimeEquationSolution solution;
-    return finish_flight(input, prepared, iteration, output, report, solution);
 }
 
 bool propagate_universal(PropagationInput& input, StateVector& output, PropagationReport* report) {

@@ -56,15 +56,12 @@ bool complete_propagation(PropagationInput& input, const PreparedPropagation& pr
                           const BracketedIteration& iteration, StateVector& output, PropagationReport& report,
                           int& faults);
 
-// complete_propagation with the same results, but with the fault flags left
-// as they are, those its trials and its estimate raise included: where none
-// was raised before it and none is raised after it, the flags are what
-// complete_propagation would leave, none; otherwise complete_propagation,
-// run again on the same prepared flight and iteration, gives the same
-// results and the flags.
-bool complete_propagation_leaving_flags(PropagationInput& input, const PreparedPropagation& prepared,
-                                        const BracketedIteration& iteration, StateVector& output,
-                                        PropagationReport& report);
+// complete_propagation for a flight whose solve the caller completed
+// (complete_solve, or its steps from start_solve_completion on), from
+// there on: the same results and fault flags.
+bool complete_solved_propagation(PropagationInput& input, const PreparedPropagation& prepared,
+                                 const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
+                                 int& faults);
 
 // The fault flags that the stages test and clear.
 int propagation_fault_flags();
