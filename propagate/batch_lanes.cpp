@@ -34,10 +34,10 @@ namespace {
 typedef double Doubles __attribute__((vector_size(32)));
 typedef std::int64_t Masks __attribute__((vector_size(32)));
 
-// Eight lanes, as two groups of four whose chains of divisions overlap; the
-// loops over the groups are unrolled (#pragma GCC unroll 2), so that both
-// groups stay in registers.
-constexpr int groups = 2;
+// Twelve lanes, as three groups of four whose chains of divisions overlap
+// (three measured faster than two or four); the loops over the groups are
+// unrolled (#pragma GCC unroll 3), so that the groups stay in registers.
+constexpr int groups = 3;
 constexpr int lanes_per_group = 4;
 constexpr int lanes = groups * lanes_per_group;
 
@@ -137,7 +137,7 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
     Masks n[groups];
     Masks in_range[groups];
     int quartered_lanes = 0;
-    #pragma GCC unroll 2
+    #pragma GCC unroll 3
     for (int h = 0; h < groups; ++h) {
         z_full[h] = (l.alpha[h] * l.psi[h]) * l.psi[h];
         in_range[h] = finite(z_full[h]);
@@ -161,19 +161,19 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
     Doubles s3[groups];
     Doubles u[groups];
     Doubles v[groups];
-    #pragma GCC unroll 2
+    #pragma GCC unroll 3
     for (int h = 0; h < groups; ++h) {
         u[h] = one;
         v[h] = one;
     }
     for (int k = 0; k < series_steps; ++k) {
-        #pragma GCC unroll 2
+        #pragma GCC unroll 3
         for (int h = 0; h < groups; ++h) {
             u[h] = one + (u[h] * z[h]) / splat(q_series_divisors[k]);
             v[h] = one + (v[h] * z[h]) / splat(s4_series_divisors[k]);
         }
     }
-    #pragma GCC unroll 2
+    #pragma GCC unroll 3
     for (int h = 0; h < groups; ++h) {
         const Doubles q = u[h] / splat(40.0);
         const Doubles s4 = v[h] / splat(24.0);
@@ -186,7 +186,7 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
     // Doubling back, lane by lane as many times as it was quartered.
     for (std::int64_t k = 0; quartered; ++k) {
         int any = 0;
-        #pragma GCC unroll 2
+        #pragma GCC unroll 3
         for (int h = 0; h < groups; ++h) {
             // Lanes doubled no further double 1, which raises no fault.
             const Masks doubling = (Masks)(n[h] > k);
@@ -210,7 +210,7 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
     }
 
     // Universal functions, time error and distance.
-    #pragma GCC unroll 2
+    #pragma GCC unroll 3
     for (int h = 0; h < groups; ++h) {
         const Doubles psi = l.psi[h];
         const Doubles c1 = s1[h] * psi;
@@ -240,7 +240,7 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
 TWOBODY_AVX2 void iterate_in_lanes(Lanes& l, int (&ended)[groups]) {
     const Doubles zero = splat(0.0);
     const Doubles one = splat(1.0);
-    #pragma GCC unroll 2
+    #pragma GCC unroll 3
     for (int h = 0; h < groups; ++h) {
         const Masks active = l.active[h];
         l.passes[h] = select(active, l.passes[h] + one, l.passes[h]);
@@ -465,7 +465,7 @@ TWOBODY_AVX2 void continue_in_lanes(Lanes& l, int (&ended)[groups], int (&solved
     const Doubles zero = splat(0.0);
     const Doubles one = splat(1.0);
     const Doubles unbounded = splat(unbounded_psi);
-    #pragma GCC unroll 2
+    #pragma GCC unroll 3
     for (int h = 0; h < groups; ++h) {
         const Masks going = l.continuing[h];
         const Evaluations& current = l.last[h];
