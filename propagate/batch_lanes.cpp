@@ -654,6 +654,30 @@ TWOBODY_AVX2 void add_solved(SolvedProblems& q, const PreparedPropagation& prepa
     }
 }
 
+// The periapsis distances of the starts in q, as periapsis_distance works
+// them out, in the lanes of passing; the others work on the unit circle, so
+// that they raise no fault.
+TWOBODY_AVX2 Doubles periapsis_distance_in_lanes(const SolvedProblems& q, Masks passing) {
+    const Doubles zero = splat(0.0);
+    const Doubles one = splat(1.0);
+    const Doubles rx = select(passing, q.rx, one);
+    const Doubles ry = select(passing, q.ry, zero);
+    const Doubles rz = select(passing, q.rz, zero);
+    const Doubles vx = select(passing, q.vx, zero);
+    const Doubles vy = select(passing, q.vy, one);
+    const Doubles vz = select(passing, q.vz, zero);
+    const Doubles alpha = select(passing, q.alpha, -one);
+    const Doubles mu = select(passing, q.mu, one);
+    const Doubles hx = ry * vz - rz * vy;
+    const Doubles hy = rz * vx - rx * vz;
+    const Doubles hz = rx * vy - ry * vx;
+    const Doubles h2 = hx * hx + hy * hy + hz * hz;
+    // std::fmax(0, x): x where it is above 0, else 0 (and 0 for a NaN).
+    const Doubles e_squared = one + alpha * h2 / (mu * mu);
+    const Doubles e = square_root(select((Masks)(e_squared > zero), e_squared, zero));
+    return (h2 / mu) / (one + e);
+}
+
 // The states and error estimates of the problems in q, as form_state and
 // estimate_propagation_error (estimate_anchored_error for a flight
 // re-anchored at periapsis) form them for a solved flight, every
@@ -730,18 +754,12 @@ TWOBODY_AVX2 int form_solved_states(const SolvedProblems& q, StateVector (&state
     const Doubles position_error = (rounding * position_terms + time_error * v1) / r1;
     const Doubles velocity_error = (rounding * velocity_terms + time_error * acceleration) / v1;
 
-    // The loss of a flight from far out, with the periapsis distance worked
-    // out by the scalar function where the flight passes it.
+    // The loss of a flight from far out, with the periapsis distance where
+    // the flight passes it.
     const Doubles sigma1 = orx * ovx + ory * ovy + orz * ovz;
     const Masks passes_periapsis = ((Masks)(sigma0 * t < zero) & (Masks)(sigma1 * t >= zero)) |
                                    ((Masks)(alpha < zero) & (Masks)(x >= splat(pi)));
-    Doubles nearest = smaller(r0, r1);
-    for (int n = 0; n < q.count; ++n) {
-        if (passes_periapsis[n] != 0) {
-            const StateVector s{rx[n], ry[n], rz[n], vx[n], vy[n], vz[n]};
-            nearest[n] = periapsis_distance(s, alpha[n], mu[n]);
-        }
-    }
+    const Doubles nearest = select(passes_periapsis, periapsis_distance_in_lanes(q, passes_periapsis), smaller(r0, r1));
     const Doubles closeness = r0 / nearest;
     const Doubles closeness_loss =
         select((Masks)(alpha > zero), closeness * closeness * closeness, closeness * closeness);
