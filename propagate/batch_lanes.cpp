@@ -683,7 +683,7 @@ TWOBODY_AVX2 Doubles periapsis_distance_in_lanes(const SolvedProblems& q, Masks 
 // re-anchored at periapsis) form them for a solved flight, every
 // operation the scalar one in its order. Returns the slots whose lengths
 // took the plain square root (the others are left to the scalar stages).
-TWOBODY_AVX2 int form_solved_states(const SolvedProblems& q, StateVector (&states)[lanes_per_group],
+TWOBODY_AVX2 inline int form_solved_states(const SolvedProblems& q, StateVector (&states)[lanes_per_group],
                                     double (&errors)[lanes_per_group]) {
     const Doubles zero = splat(0.0);
     const Doubles one = splat(1.0);
@@ -776,6 +776,22 @@ TWOBODY_AVX2 int form_solved_states(const SolvedProblems& q, StateVector (&state
     return lane_bits(plain_length(v0_sum) & plain_length(r1_sum) & plain_length(v1_sum));
 }
 
+// Solved problems wait in three groups of four: the states and estimates
+// of twelve problems at a time overlap their chains of divisions and
+// square roots.
+constexpr int solved_groups = 3;
+struct SolvedQueue {
+    SolvedProblems group[solved_groups];
+    int filling;  // the group being filled
+};
+
+TWOBODY_AVX2 void empty_queue(SolvedQueue& q) {
+    for (SolvedProblems& group : q.group) {
+        empty_slots(group);
+    }
+    q.filling = 0;
+}
+
 // Finishes the problems in q and empties it, with the fault flags cleared
 // before their states and estimates and read once after them: where none is
 // raised then, none was raised by them, nor would be by the scalar stages,
@@ -784,37 +800,44 @@ TWOBODY_AVX2 int form_solved_states(const SolvedProblems& q, StateVector (&state
 // The others (all of them, where a flag is raised) are propagated once more
 // by the scalar routine, with the flags cleared before it. Returns the
 // number solved.
-TWOBODY_AVX2 std::size_t finish_solved(SolvedProblems& q, std::span<PropagationInput> inputs, const BatchOutputs& out,
-                          int& all_raised) {
-    StateVector states[lanes_per_group];
-    double errors[lanes_per_group];
+TWOBODY_AVX2 std::size_t finish_solved(SolvedQueue& q, std::span<PropagationInput> inputs, const BatchOutputs& out,
+                                       int& all_raised) {
+    StateVector states[solved_groups][lanes_per_group];
+    double errors[solved_groups][lanes_per_group];
+    int usable[solved_groups];
     clear_arithmetic_faults();
-    const int usable = form_solved_states(q, states, errors);
+    #pragma GCC unroll 3
+    for (int g = 0; g < solved_groups; ++g) {
+        usable[g] = form_solved_states(q.group[g], states[g], errors[g]);
+    }
     const bool faulted = raised_arithmetic_faults() != 0;
     std::size_t solved = 0;
-    for (int n = 0; n < q.count; ++n) {
-        const std::size_t k = q.index[n];
-        if (faulted || ((usable >> n) & 1) == 0) {
-            PropagationReport report{};
-            clear_arithmetic_faults();
-            const bool ok = propagate_universal(inputs[k], out.states[k], &report);
-            solved += record_problem(out, k, ok, report, raised_arithmetic_faults(), all_raised) ? 1 : 0;
-            continue;
+    for (int g = 0; g < solved_groups; ++g) {
+        const SolvedProblems& group = q.group[g];
+        for (int n = 0; n < group.count; ++n) {
+            const std::size_t k = group.index[n];
+            if (faulted || ((usable[g] >> n) & 1) == 0) {
+                PropagationReport report{};
+                clear_arithmetic_faults();
+                const bool ok = propagate_universal(inputs[k], out.states[k], &report);
+                solved += record_problem(out, k, ok, report, raised_arithmetic_faults(), all_raised) ? 1 : 0;
+                continue;
+            }
+            out.states[k] = states[g][n];
+            PropagationReport report{PropagationOutcome::unsolved, group.passes[n], errors[g][n]};
+            const bool accurate = errors[g][n] <= propagation_accuracy_limit;
+            if (accurate) {
+                const double psi = group.psi_out[n];
+                const double psi_offset = group.psi_offset[n];
+                inputs[k].psi = psi_offset != 0.0 ? psi - psi_offset : psi;
+                report.outcome = PropagationOutcome::solved;
+            } else {
+                report.outcome = PropagationOutcome::too_inaccurate;
+            }
+            solved += record_problem(out, k, accurate, report, 0, all_raised) ? 1 : 0;
         }
-        out.states[k] = states[n];
-        PropagationReport report{PropagationOutcome::unsolved, q.passes[n], errors[n]};
-        const bool accurate = errors[n] <= propagation_accuracy_limit;
-        if (accurate) {
-            const double psi = q.psi_out[n];
-            const double psi_offset = q.psi_offset[n];
-            inputs[k].psi = psi_offset != 0.0 ? psi - psi_offset : psi;
-            report.outcome = PropagationOutcome::solved;
-        } else {
-            report.outcome = PropagationOutcome::too_inaccurate;
-        }
-        solved += record_problem(out, k, accurate, report, 0, all_raised) ? 1 : 0;
     }
-    empty_slots(q);
+    empty_queue(q);
     return solved;
 }
 
@@ -852,16 +875,21 @@ TWOBODY_AVX2 bool go_on_from_iteration(Lanes& l, int j, std::span<PropagationInp
 }
 
 // Finishes the problem of lane j, whose solve ended in solution: a solved
-// one waits in q to be finished with three others. Returns the number of
+// one waits in q to be finished with eleven others. Returns the number of
 // problems solved.
-TWOBODY_AVX2 std::size_t finish_solve(const Lanes& l, int j, const TimeEquationSolution& solution, SolvedProblems& q,
+TWOBODY_AVX2 std::size_t finish_solve(const Lanes& l, int j, const TimeEquationSolution& solution, SolvedQueue& q,
                                       std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised) {
     const std::size_t k = l.index[j];
     if (!solution.solved) {
         return finish_lane(l, j, solution, inputs, out, all_raised) ? 1 : 0;
     }
-    add_solved(q, l.prepared[j], inputs[k], k, solution);
-    return q.count == lanes_per_group ? finish_solved(q, inputs, out, all_raised) : 0;
+    SolvedProblems& group = q.group[q.filling];
+    add_solved(group, l.prepared[j], inputs[k], k, solution);
+    if (group.count < lanes_per_group) {
+        return 0;
+    }
+    q.filling += 1;
+    return q.filling == solved_groups ? finish_solved(q, inputs, out, all_raised) : 0;
 }
 
 }  // namespace
@@ -874,8 +902,8 @@ bool lanes_available() {
 TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out,
                                             int& all_raised) {
     Lanes l{};
-    SolvedProblems queue;
-    empty_slots(queue);
+    SolvedQueue queue;
+    empty_queue(queue);
     std::size_t next = 0;
     std::size_t solved = 0;
     for (int j = 0; j < lanes; ++j) {
@@ -921,7 +949,7 @@ TWOBODY_AVX2 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, 
             fill_lane(l, j, inputs, next, out, all_raised);
         }
     }
-    if (queue.count != 0) {
+    if (queue.filling != 0 || queue.group[0].count != 0) {
         solved += finish_solved(queue, inputs, out, all_raised);
     }
     return solved;
