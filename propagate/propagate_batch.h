@@ -21,11 +21,12 @@ namespace twobody {
 // inputs. The problems are independent of one another; psi is not carried
 // from one to the next.
 //
-// On a processor with AVX2 (found at run time) the time equations and the
-// bracketed iterations of eight problems at a time run side by side in
-// vector lanes, each lane doing exactly the scalar routine's operations, and
-// each problem then goes through the scalar routine's later stages;
-// elsewhere the problems are propagated one after another. Either way the
+// On a processor with AVX2 (found at run time) the solves of twelve
+// problems at a time run side by side in vector lanes (the bracketed
+// iteration and the continuation), and the states and estimates of twelve
+// solved problems at a time, each lane doing exactly the scalar routine's
+// operations; the set-up and the rarer paths go through the scalar
+// routine's stages. Elsewhere the problems are propagated one after another. Either way the
 // call keeps no state, allocates nothing and may run on several threads at
 // once on spans of their own.
 //
