@@ -183,23 +183,25 @@ TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
         s0[h] = z[h] * s2[h] + one;
     }
 
-    // Doubling back, lane by lane as many times as it was quartered.
-    for (std::int64_t k = 0; quartered; ++k) {
-        int any = 0;
+    // Doubling back, lane by lane as many times as it was quartered, as
+    // many passes as the most quartered lane needs.
+    std::int64_t most_quartered = 0;
+    for (int h = 0; h < groups && quartered; ++h) {
+        for (int i = 0; i < lanes_per_group; ++i) {
+            most_quartered = n[h][i] > most_quartered ? n[h][i] : most_quartered;
+        }
+    }
+    for (std::int64_t k = 0; k < most_quartered; ++k) {
         #pragma GCC unroll 3
         for (int h = 0; h < groups; ++h) {
             // Lanes doubled no further double 1, which raises no fault.
             const Masks doubling = (Masks)(n[h] > k);
-            any |= lane_bits(doubling);
             const Doubles s0_now = select(doubling, s0[h], one);
             const Doubles s1_now = select(doubling, s1[h], one);
             const Doubles s1_doubled = s0_now * s1_now;
             const Doubles s0_doubled = (splat(2.0) * s0_now) * s0_now - one;
             s1[h] = select(doubling, s1_doubled, s1[h]);
             s0[h] = select(doubling, s0_doubled, s0[h]);
-        }
-        if (any == 0) {
-            break;
         }
     }
     for (int h = 0; h < groups && quartered; ++h) {
