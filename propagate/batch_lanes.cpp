@@ -761,7 +761,10 @@ TWOBODY_AVX2 inline int form_solved_states(const SolvedProblems& q, StateVector 
     const Doubles sigma1 = orx * ovx + ory * ovy + orz * ovz;
     const Masks passes_periapsis = ((Masks)(sigma0 * t < zero) & (Masks)(sigma1 * t >= zero)) |
                                    ((Masks)(alpha < zero) & (Masks)(x >= splat(pi)));
-    const Doubles nearest = select(passes_periapsis, periapsis_distance_in_lanes(q, passes_periapsis), smaller(r0, r1));
+    Doubles nearest = smaller(r0, r1);
+    if (lane_bits(passes_periapsis) != 0) {
+        nearest = select(passes_periapsis, periapsis_distance_in_lanes(q, passes_periapsis), nearest);
+    }
     const Doubles closeness = r0 / nearest;
     const Doubles closeness_loss =
         select((Masks)(alpha > zero), closeness * closeness * closeness, closeness * closeness);
