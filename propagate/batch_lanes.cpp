@@ -564,14 +564,15 @@ TWOBODY_AVX2 inline Masks plain_length(Doubles sum) {
     return (Masks)(sum > splat(DBL_MIN)) & (Masks)(sum <= splat(DBL_MAX));
 }
 
-// Problems solved, gathered as they leave the lanes, to have their states
-// and estimates formed four at a time: per slot the problem, its start, the
-// evaluation its state is formed from, the error of its time of flight (of
-// whole periods taken out of it; for a flight from periapsis, of its time
-// from there, tau0 + t), what a flight from periapsis inherits besides (the
-// error of alpha and of the periapsis state), its evaluations, and the psi
-// to write back with the offset of the problem solved. An empty slot holds
-// a benign problem (the unit circle at psi 0), which raises no fault.
+// A group of four solved problems, gathered as they leave the lanes, to
+// have their states and estimates formed side by side: per slot the
+// problem, its start, the evaluation its state is formed from, the error of
+// its time of flight (of whole periods taken out of it; for a flight from
+// periapsis, of its time from there, tau0 + t), what a flight from
+// periapsis inherits besides (the error of alpha and of the periapsis
+// state), its evaluations, and the psi to write back with the offset of the
+// problem solved. An empty slot holds a benign problem (the unit circle at
+// psi 0), which raises no fault.
 struct SolvedProblems {
     int count;
     Doubles r0, sigma0, alpha, mu, t;

@@ -40,11 +40,11 @@ std::size_t propagate_one_by_one(std::span<PropagationInput> inputs, const Batch
 bool lanes_available();
 
 // The same as propagate_one_by_one, with the time equations, the bracketed
-// iterations and the continuations of eight problems at a time evaluated
+// iterations and the continuations of twelve problems at a time evaluated
 // side by side in AVX2 lanes, each lane doing exactly the scalar
 // operations; a lane is refilled with the next problem as soon as its
 // problem's solve has ended. A solved problem has its state and estimate
-// formed in lanes too, four such problems at a time; the rest (the set-up,
+// formed in lanes too, twelve such problems at a time; the rest (the set-up,
 // the start of a continuation, a problem left unsolved) runs through the
 // scalar stages. Only where lanes_available().
 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised);
