@@ -211,14 +211,7 @@ def reference(r0, v0, mu, t, dps, record):
     with mp.workdps(dps):
         r0v, v0v, m = vec(r0), vec(v0), mp.mpf(mu)
         r1, v1, info = universal.propagate(r0v, v0v, m, t)
-        en0 = dot(v0v, v0v) / 2 - m / norm(r0v)
-        en1 = dot(v1, v1) / 2 - m / norm(r1)
-        scale = max(dot(v0v, v0v) / 2, m / norm(r0v), dot(v1, v1) / 2, m / norm(r1))
-        record("flyby energy drift (rel)", abs(en1 - en0) / scale)
-        record("flyby ang. momentum drift (rel)", rel_diff(cross(r1, v1), cross(r0v, v0v)))
-        record("flyby f*gdot - fdot*g - 1", abs(info["f"] * info["gdot"] - info["fdot"] * info["g"] - 1))
-        rb, vb, _ = universal.propagate(r1, v1, m, -mp.mpf(t))
-        record("flyby forward-back residual (rel)", max(rel_diff(rb, r0v), rel_diff(vb, v0v)))
+        universal.record_self_checks(r0v, v0v, m, t, r1, v1, info, record, "flyby")
     with mp.workdps(dps + CHECK_EXTRA_DPS):
         r8, v8, _ = universal.propagate(r0, v0, mu, t)
         record("flyby working vs 30 more digits (rel)", max(rel_diff(r1, r8), rel_diff(v1, v8)))

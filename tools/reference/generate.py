@@ -209,17 +209,7 @@ def prop_reference(r0d, v0d, mu, t):
     with mp.workdps(DPS):
         r0, v0, m = vec(r0d), vec(v0d), mp.mpf(mu)
         r1, v1, info = universal.propagate(r0, v0, m, t)
-        en0 = dot(v0, v0) / 2 - m / norm(r0)
-        en1 = dot(v1, v1) / 2 - m / norm(r1)
-        escale = max(dot(v0, v0) / 2, m / norm(r0), dot(v1, v1) / 2, m / norm(r1))
-        WORST.record("propagation energy drift (rel)", abs(en1 - en0) / escale)
-        WORST.record("propagation ang. momentum drift (rel)",
-                     rel_diff(cross(r1, v1), cross(r0, v0)))
-        WORST.record("propagation f*gdot - fdot*g - 1",
-                     abs(info["f"] * info["gdot"] - info["fdot"] * info["g"] - 1))
-        rb, vb, _ = universal.propagate(r1, v1, m, -mp.mpf(t))
-        WORST.record("propagation forward-back residual (rel)",
-                     max(rel_diff(rb, r0), rel_diff(vb, v0)))
+        universal.record_self_checks(r0, v0, m, t, r1, v1, info, WORST.record, "propagation")
         e = norm(el.eccentricity_vector(r0, v0, m))
         alpha = info["alpha"]
         if alpha > 0:

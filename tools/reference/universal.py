@@ -14,7 +14,7 @@ import math
 
 from mpmath import mp
 
-from vec import vec, dot, norm, lincomb, rel_diff
+from vec import vec, dot, cross, norm, lincomb, rel_diff
 
 
 def stumpff(z):
@@ -171,6 +171,21 @@ def propagate(r0v, v0v, mu, t):
     info = {"chi": chi, "alpha": alpha, "f": f, "g": g,
             "fdot": fdot, "gdot": gdot}
     return rv, vv, info
+
+
+def record_self_checks(r0v, v0v, mu, t, r1, v1, info, record, label):
+    """Records the self-checks of the propagation of (r0v, v0v) by t to
+    (r1, v1), info as propagate gives it: the drift of energy and of angular
+    momentum, the Wronskian f gdot - fdot g - 1 and the residual of the flight
+    back, each named after label."""
+    en0 = dot(v0v, v0v) / 2 - mu / norm(r0v)
+    en1 = dot(v1, v1) / 2 - mu / norm(r1)
+    scale = max(dot(v0v, v0v) / 2, mu / norm(r0v), dot(v1, v1) / 2, mu / norm(r1))
+    record(label + " energy drift (rel)", abs(en1 - en0) / scale)
+    record(label + " ang. momentum drift (rel)", rel_diff(cross(r1, v1), cross(r0v, v0v)))
+    record(label + " f*gdot - fdot*g - 1", abs(info["f"] * info["gdot"] - info["fdot"] * info["g"] - 1))
+    rb, vb, _ = propagate(r1, v1, mu, -mp.mpf(t))
+    record(label + " forward-back residual (rel)", max(rel_diff(rb, r0v), rel_diff(vb, v0v)))
 
 
 def one_ulp_sensitivity(r0, v0, mu, t, dps):
