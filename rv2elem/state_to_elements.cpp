@@ -21,6 +21,13 @@ constexpr double period_exponent = 1.5;
 // then taken from the energy.
 constexpr double far_distance_in_p = 8.0;
 
+// A hyperbolic state lies along its asymptote where the two terms of the
+// eccentricity vector, (v^2 - mu/r) r and (r.v) v, each of about r v^2,
+// exceed mu e by more than this factor: they cancel, and the direction of
+// the eccentricity vector carries r v^2 / (mu e) units of rounding (about
+// r over the periapsis distance) where the angles' own conditioning is a few.
+constexpr double asymptote_cancellation = 8.0;
+
 // Below this angle x - sin x is summed from its Taylor series.
 constexpr double series_limit = 1.0;
 
@@ -80,6 +87,7 @@ struct Shape {
     bool bound;        // an ellipse: 2/r - v^2/mu above 0, mu above 0
     bool unbound;      // a hyperbola: 2/r - v^2/mu below 0, mu above 0
     bool from_energy;  // a and e taken from the energy
+    bool asymptotic;   // a hyperbola along its asymptote: the angles from r
     double a;          // 0 for the parabola
     double e;
     double one_minus_e;
@@ -89,7 +97,8 @@ struct Shape {
 // p / (1 - e^2), unless the state lies far out on a very eccentric orbit,
 // or rounding has put e on the wrong side of 1 for the energy (or on 1).
 // Then a = 1 / alpha with alpha = 2/r - v^2/mu, e = sqrt(1 - p alpha), and
-// 1 - e comes from p alpha too.
+// 1 - e comes from p alpha too. So they are for a hyperbola along its
+// asymptote, where 1 - p alpha adds two positive terms.
 Shape orbit_shape(double r, double v2, double mu, double p, double e_length) {
     const double alpha = 2.0 / r - v2 / mu;
     Shape shape{};
@@ -98,7 +107,9 @@ Shape orbit_shape(double r, double v2, double mu, double p, double e_length) {
     shape.unbound = mu > 0.0 && alpha < 0.0;
     const double one_minus_e2 = 1.0 - e_length * e_length;
     const bool e_agrees = (shape.bound && one_minus_e2 > 0.0) || (shape.unbound && one_minus_e2 < 0.0);
-    shape.from_energy = (shape.bound || shape.unbound) && (r > far_distance_in_p * p || !e_agrees);
+    shape.asymptotic = shape.unbound && r * v2 > asymptote_cancellation * (mu * e_length);
+    shape.from_energy =
+        (shape.bound || shape.unbound) && (r > far_distance_in_p * p || !e_agrees || shape.asymptotic);
     shape.e = shape.from_energy ? checked_sqrt(1.0 - p * alpha) : e_length;
     shape.one_minus_e = shape.from_energy ? p * alpha / (1.0 + shape.e) : 1.0 - shape.e;
     if (shape.parabolic) {
@@ -120,6 +131,31 @@ double equatorial_angle(double x, double y, double i) {
         angle = angle + two_pi;
     }
     return angle;
+}
+
+// The angle from the ascending node to r in the direction of motion (the
+// argument of latitude), or without a node, from the x axis (the true
+// longitude); n = (nx, ny) the node vector, h the length of the angular
+// momentum. In [0, 2 pi).
+double latitude_angle(const StateVector& s, double nx, double ny, double h, double i, bool node_is_zero) {
+    if (node_is_zero) {
+        return equatorial_angle(s.rx, s.ry, i);
+    }
+    double angle = checked_atan2(s.rz * h, s.rx * nx + s.ry * ny);
+    if (angle < 0.0) {
+        angle = angle + two_pi;
+    }
+    return angle;
+}
+
+// The true anomaly folded into [0, pi] of a hyperbolic state along its
+// asymptote, without the eccentricity vector: e cos nu = p/r - 1 and
+// e sin nu = h (r.v) / (mu r), whose rounding moves the angle by a few units
+// of 1 / e, as that of the state does.
+double asymptotic_true_anomaly(double h, double d, double r, double p, double mu) {
+    const double e_sin_nu = h * std::fabs(d) / (mu * r);
+    const double e_cos_nu = p / r - 1.0;
+    return checked_atan2(e_sin_nu, e_cos_nu);
 }
 
 // An angle in [0, pi] from its cosine, or where that cosine lies beyond
@@ -292,14 +328,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     if (h2 == 0.0 && e_length != 0.0) {
         std::feraiseexcept(FE_INVALID);
     } else if (e_length == 0.0) {
-        if (node_is_zero) {
-            nu = equatorial_angle(rx, ry, i);
-        } else {
-            nu = checked_atan2(rz * h, rx * nx + ry * ny);
-            if (nu < 0.0) {
-                nu = nu + two_pi;
-            }
-        }
+        nu = latitude_angle(state, nx, ny, h, i, node_is_zero);
         big_e = nu;
         big_m = big_e - e * checked_sin(big_e);
     } else {
@@ -309,11 +338,20 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
         const double e_dot_r = ex * rx + ey * ry + ez * rz;
         const double e_cross_r_dot_h =
             (ey * rz - ez * ry) * hx + (ez * rx - ex * rz) * hy + (ex * ry - ey * rx) * hz;
+        // Along a hyperbola's asymptote the eccentricity vector cancels: nu
+        // comes from r and h, and w as the argument of latitude less nu.
         const double k = e_dot_r / (e_length * r);
-        const double theta_nu = half_turn_angle(k, e_cross_r_dot_h / h, e_dot_r);
+        const double theta_nu = shape.asymptotic ? asymptotic_true_anomaly(h, d, r, p, mu)
+                                                 : half_turn_angle(k, e_cross_r_dot_h / h, e_dot_r);
         nu = theta_nu;
         if (d <= 0.0) {
             nu = two_pi - nu;
+        }
+        if (shape.asymptotic) {
+            w = latitude_angle(state, nx, ny, h, i, node_is_zero) - nu;
+            if (w < 0.0) {
+                w = w + two_pi;
+            }
         }
 
         const double theta_e = folded_eccentric_anomaly(shape, theta_nu, k, d, r, p, mu);

@@ -39,6 +39,10 @@ struct DerivedQuantities {
 // states included) and wherever e rounds to 1 or to the wrong side of it, a
 // and e come from the energy, E from e cos E = 1 - r/a and
 // e sin E = d / sqrt(mu a), and M without the cancellation of E - e sin E.
+// Along a hyperbola's asymptote, where the eccentricity vector cancels (its
+// two terms above 8 mu e), a and e come from the energy, the true anomaly
+// from e cos nu = p/r - 1 and e sin nu = h (r.v) / (mu r), and w is the
+// argument of latitude (or true longitude) less it.
 // The anomaly and period formulas are the elliptic ones for every conic: a
 // hyperbolic state (2/r - v^2/mu below 0) not at periapsis gets "acos:
 // DOMAIN error" and an eccentric anomaly of 0 moving away or 360

@@ -180,6 +180,19 @@ def radial_state(rng, bound):
         return tuple(float(c) for c in r), tuple(float(c) for c in v), mu
 
 
+def far_hyperbola_state(rng, n):
+    """A state on a hyperbola of e from 10 to 1e4, 10 to 1e6 periapsis
+    distances out, moving away from periapsis or towards it: nearly on its
+    asymptote, the angle between r and the asymptote the small quantity."""
+    e = log_uniform(rng, 10.0, 1e4)
+    ratio = log_uniform(rng, 10.0, 1e6)
+    sign = 1 if n % 2 == 0 else -1
+    with mp.workdps(DPS):
+        e_mp = mp.mpf(e)
+        nu = sign * mp.acos(((1 + e_mp) / ratio - 1) / e_mp)
+        return conic_state(rng, e, nu)
+
+
 def hard_states(rng):
     """(class, r, v, mu) of every family."""
     pi = math.pi
@@ -218,6 +231,8 @@ def hard_states(rng):
         yield ("radial_bound",) + radial_state(rng, True)
     for n in range(50):
         yield ("radial_unbound",) + radial_state(rng, False)
+    for n in range(60):
+        yield ("far_hyperbola",) + far_hyperbola_state(rng, n)
 
 
 def table_hard_states(out, worst):
