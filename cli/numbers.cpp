@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace twobody {
@@ -79,7 +80,32 @@ NumberRead read_number(std::string_view text, double& value) {
 }
 
 char* write_shortest(char* out, double value) {
-    return std::to_chars(out, out + shortest_text_capacity, value).ptr;
+    char* const limit = out + shortest_text_capacity;
+    if (value == 0.0) {
+        *out = '0';  // a negative zero too
+        return out + 1;
+    }
+    // The shortest digits in scientific form tell the decimal exponent;
+    // from 1e-4 up to below 1e16 the same digits are written in plain
+    // decimal instead.
+    char* const end = std::to_chars(out, limit, value, std::chars_format::scientific).ptr;
+    const char* const e = static_cast<const char*>(std::memchr(out, 'e', static_cast<std::size_t>(end - out)));
+    int exponent = 0;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
+    if (exponent < plain_exponent_min || exponent > plain_exponent_max) {
+        return end;
+    }
+    return std::to_chars(out, limit, value, std::chars_format::fixed).ptr;
+}
+
+double angle_in_turn(double degrees) {
+    double angle = std::fmod(degrees, 360.0);
+    if (angle < 0.0) {
+        angle += 360.0;
+    }
+    // A small negative angle rounds to 360 when a turn is added; a zero of
+    // either sign is 0.
+    return angle == 360.0 || angle == 0.0 ? 0.0 : angle;
 }
 
 }  // namespace twobody

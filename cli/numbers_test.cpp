@@ -72,8 +72,14 @@ TEST(WriteShortest, ReadsBackToTheSameDoubleAndIsShort) {
         double value;
         const char* text;
     };
-    const Case cases[] = {{7000.0, "7000"}, {0.1, "0.1"}, {-0.0, "-0"}, {1e25, "1e+25"},
-                          {1576.780105, "1576.780105"}, {-1.5, "-1.5"}};
+    // Plain decimal for decimal exponents -4 to 15, scientific beyond.
+    const Case cases[] = {{7000.0, "7000"}, {0.1, "0.1"}, {-0.0, "0"}, {0.0, "0"},
+                          {1e25, "1e+25"}, {1576.780105, "1576.780105"}, {-1.5, "-1.5"},
+                          {500000.0, "500000"}, {0.0001, "0.0001"}, {-0.00012345, "-0.00012345"},
+                          {1e-05, "1e-05"}, {1e-07, "1e-07"}, {1.5e22, "1.5e+22"},
+                          {999999999999999.9, "999999999999999.9"},
+                          {9999999999999998.0, "9999999999999998"}, {1e16, "1e+16"},
+                          {-1.2345678901234568e-300, "-1.2345678901234568e-300"}};
     for (const Case& c : cases) {
         char text[shortest_text_capacity];
         EXPECT_EQ(std::string(text, write_shortest(text, c.value)), c.text);
@@ -92,11 +98,27 @@ TEST(WriteShortest, ReadsBackToTheSameDoubleAndIsShort) {
         double back = 0.0;
         ASSERT_EQ(read_number(std::string_view(text, static_cast<std::size_t>(end - text)), back),
                   NumberRead::ok);
-        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << std::string(text, static_cast<std::size_t>(end - text));
+        // A negative zero is written as 0.
+        const double expected = value == 0.0 ? 0.0 : value;
+        EXPECT_EQ(std::memcmp(&back, &expected, sizeof value), 0) << std::string(text, static_cast<std::size_t>(end - text));
     }
     char text[shortest_text_capacity];
     EXPECT_LE(write_shortest(text, -2.2250738585072014e-308) - text,
               static_cast<std::ptrdiff_t>(shortest_text_capacity));
+}
+
+TEST(AngleInTurn, BringsAnglesIntoZeroTo360) {
+    struct Case {
+        double degrees;
+        double angle;
+    };
+    const Case cases[] = {{360.0, 0.0}, {-0.0, 0.0}, {-1e-20, 0.0}, {-360.0, 0.0}, {-30.0, 330.0},
+                          {359.99999999999994, 359.99999999999994}, {720.5, 0.5}, {45.0, 45.0}};
+    for (const Case& c : cases) {
+        const double angle = angle_in_turn(c.degrees);
+        EXPECT_EQ(angle, c.angle) << c.degrees;
+        EXPECT_FALSE(std::signbit(angle)) << c.degrees;
+    }
 }
 
 }  // namespace

@@ -29,8 +29,10 @@ void append(Row& row, std::string_view piece) {
     row.end += piece.size();
 }
 
-void append_number(Row& row, double value) {
-    row.end = write_shortest(row.end, value);
+// Column k of a row of layout.
+void append_value(Row& row, const OutputLayout& layout, int k, double value) {
+    const bool angle = (layout.angles >> k & 1u) != 0;
+    row.end = write_shortest(row.end, angle ? angle_in_turn(value) : value);
 }
 
 int kept_messages(const Messages* messages) {
@@ -43,7 +45,7 @@ void write_row_csv(const OutputLayout& layout, const double* values, const Messa
         if (k > 0) {
             append(row, ",");
         }
-        append_number(row, values[k]);
+        append_value(row, layout, k, values[k]);
     }
     if (layout.notices) {
         append(row, ",");
@@ -65,7 +67,7 @@ void write_row_jsonl(const OutputLayout& layout, const double* values, const Mes
         append(row, k > 0 ? ",\"" : "\"");
         append(row, layout.names[k]);
         append(row, "\":");
-        append_number(row, values[k]);
+        append_value(row, layout, k, values[k]);
     }
     if (layout.notices) {
         append(row, ",\"notices\":[");

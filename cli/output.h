@@ -5,7 +5,8 @@
 //        row a line, so that they carry into the programs' decks; notices
 //        and fault lines go to standard error as notes.
 // csv:   a header row naming the columns, then the values as the shortest
-//        text that reads back to the same double, separated by commas; the
+//        text that reads back to the same double (see write_shortest),
+//        angles brought into [0, 360), separated by commas; the
 //        notices and fault lines of a row, by their short names joined with
 //        ";", in a last column "notices" (empty when there are none).
 // jsonl: one JSON object a line, the values as in csv under the column
@@ -21,11 +22,13 @@ namespace twobody {
 enum class OutputFormat { text, csv, jsonl };
 
 // The columns of the rows of one subcommand, and whether a notices column
-// follows them.
+// follows them. Bit k of angles marks column k as an angle in degrees,
+// written in [0, 360) in csv and jsonl (see angle_in_turn).
 struct OutputLayout {
     const char* const* names;
     int count;
     bool notices;
+    unsigned angles = 0;
 };
 
 // The short name of a notice or a fault line in csv and jsonl:

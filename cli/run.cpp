@@ -26,7 +26,8 @@ constexpr RecordLayout state_record{state_names, 6};
 constexpr RecordLayout elements_record{element_names, 6};
 
 constexpr OutputLayout flight_rows{flight_columns, 7, false};
-constexpr OutputLayout element_rows{element_columns, 10, true};
+// lan, w, m, true_anom, eccen_anom
+constexpr OutputLayout element_rows{element_columns, 10, true, 0b0011111000u};
 constexpr OutputLayout state_rows{state_names, 6, true};
 
 // Where the records come from.
@@ -196,7 +197,8 @@ int run_invocation(const Invocation& invocation) {
     // The layouts of the records read and of the rows written.
     const char* const anomaly_names[] = {anomaly_name(invocation.from), anomaly_name(invocation.to)};
     const RecordLayout anomaly_record_layout{anomaly_names, 1};
-    const OutputLayout anomaly_rows{anomaly_names, 2, true};
+    // The converted angle is an angle of the turn; the one given stays as given.
+    const OutputLayout anomaly_rows{anomaly_names, 2, true, 0b10u};
     const RecordLayout* layout = &state_record;
     const OutputLayout* rows = &flight_rows;
     switch (invocation.command) {

@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         faulted_again ? (", then " + fault.where + ": " + fault.message).c_str() : "");
     }
     for (std::size_t r = 0; r < records.size(); ++r) {
-        if (std::memcmp(records[r].data(), again[r].data(), sizeof(double) * static_cast<std::size_t>(count)) != 0) {
+        // Equal values: a negative zero is written, and read back, as 0.
+        if (records[r] != again[r]) {
             property_broken("record %zu does not read back to the same doubles", r + 1);
         }
     }
