@@ -13,6 +13,7 @@
 
 #include "common/arithmetic_faults.h"
 #include "propagate/batch_lanes.h"
+#include "propagate/propagate_parallel.h"
 #include "tests/support/reference_table.h"
 
 namespace twobody {
@@ -48,9 +49,10 @@ std::vector<Result> scalar_results(const std::vector<PropagationInput>& problems
     return results;
 }
 
-// The two ways a batch runs: the entry point, in lanes where the processor
-// has them, and problem by problem, as it runs elsewhere.
-enum class Way { entry_point, one_by_one };
+// The ways a batch runs: the entry point, in lanes where the processor has
+// them; problem by problem, as it runs elsewhere; and in chunks on three
+// threads, or on one for each hardware thread.
+enum class Way { entry_point, one_by_one, three_threads, all_threads };
 
 std::vector<Result> batch_results(const std::vector<PropagationInput>& problems, Way way, std::size_t& solved) {
     std::vector<PropagationInput> inputs = problems;
@@ -60,9 +62,11 @@ std::vector<Result> batch_results(const std::vector<PropagationInput>& problems,
     clear_arithmetic_faults();
     if (way == Way::entry_point) {
         solved = propagate_universal(inputs, outputs, reports, faults);
-    } else {
+    } else if (way == Way::one_by_one) {
         int all_raised = 0;
         solved = propagate_one_by_one(inputs, BatchOutputs{outputs, reports, faults}, all_raised);
+    } else {
+        solved = propagate_parallel(inputs, outputs, reports, faults, way == Way::three_threads ? 3 : 0);
     }
     clear_arithmetic_faults();
     std::vector<Result> results;
@@ -255,6 +259,30 @@ TEST(PropagateBatch, BitIdenticalOnShortBatches) {
         SCOPED_TRACE(n);
         expect_bit_identical(std::vector<PropagationInput>(all.begin(), all.begin() + n));
     }
+}
+
+// Chunks taken by the threads in any order, the last one short.
+TEST(PropagateBatch, BitIdenticalOnAnyNumberOfThreads) {
+    const std::vector<PropagationInput> problems = random_problems(5 * propagation_chunk + 123);
+    expect_bit_identical(problems, Way::three_threads);
+    expect_bit_identical(problems, Way::all_threads);
+}
+
+// A fault raised on another thread is the caller's after the call, and the
+// caller's own flags stay.
+TEST(PropagateBatch, FlagsRaisedOnTheThreadsComeBackToTheCaller) {
+    const PropagationInput leo{{7000.0, 100.0, -50.0, 0.5, 7.5, 1.0}, 1576.780105, earth_mu, 0.0};
+    std::vector<PropagationInput> inputs(3 * propagation_chunk, leo);
+    inputs.back().state = StateVector{0.0, 0.0, 0.0, 0.5, 7.5, 1.0};  // a division by zero
+    std::vector<StateVector> outputs(inputs.size());
+
+    clear_arithmetic_faults();
+    volatile double largest = DBL_MAX;
+    volatile double overflowed = largest * 2.0;
+    (void)overflowed;
+    EXPECT_EQ(propagate_parallel(inputs, outputs, {}, {}, 3), inputs.size() - 1);
+    EXPECT_EQ(raised_arithmetic_faults(), FE_OVERFLOW | FE_DIVBYZERO);
+    clear_arithmetic_faults();
 }
 
 TEST(PropagateBatch, TheCallersFlagsComeBackWithTheStatesFaultsAdded) {
