@@ -28,6 +28,7 @@ enum class DeckOpen {
     opened,
     no_name,        // standard input ended before any character of a name
     name_has_nul,   // the name holds a NUL byte, which no file name can
+    name_too_long,  // the line holds more than deck_name_max bytes
     open_failed,    // the file could not be opened or is not readable
 };
 
@@ -36,10 +37,17 @@ enum class DeckFault {
     ended,          // the deck ended before the value
     not_a_number,   // something that cannot begin a number stands there
     out_of_range,   // a real beyond the doubles, or an integer beyond 16 bits
+    too_long,       // the number's text is longer than deck_number_max
     unreadable,     // the system failed to read the deck
 };
 
 inline constexpr std::size_t deck_buffer_size = 4096;
+
+// The longest name the console dialogue takes, and the longest text of one
+// number in a deck, in bytes: far above any real use, so that a stream
+// without line ends or a number without end is refused in bounded memory.
+inline constexpr std::size_t deck_name_max = 4096;
+inline constexpr std::size_t deck_number_max = 512;
 
 // An open deck and the progress of its reads. The first failed read is kept
 // (fault, the value's place in the layout, where it stood and what was found
@@ -73,6 +81,11 @@ struct Deck {
 // name for reading and writes "filename = NAME" and a line end, whether the
 // open succeeded or not. A directory counts as a file that cannot be read.
 // On open_failed, deck.system_error holds the reason.
+// 1. The name is read byte by byte, nothing beyond its line end: a deck
+//    that is standard input itself (/dev/stdin, /proc/self/fd/0) is read
+//    from the stream already open, from just after the name.
+// 2. A line of more than deck_name_max bytes is name_too_long, found after
+//    reading deck_name_max + 1 bytes of it; the rest is left unread.
 DeckOpen open_input_deck(Deck& deck);
 
 // Opens the file of that name for reading as deck, with no dialogue: for
@@ -84,7 +97,9 @@ DeckOpen open_deck_file(Deck& deck, const std::string& name);
 void close_deck(Deck& deck);
 
 // Reads one real into value. On failure value is left as it was and the
-// fault is kept in the deck.
+// fault is kept in the deck. A number whose text runs beyond
+// deck_number_max bytes is too_long, found after deck_number_max + 1 bytes
+// of it.
 void read_real(Deck& deck, double& value);
 
 // Three reads of a real, into first, second and third in turn.
@@ -96,7 +111,8 @@ void read_state(Deck& deck, StateVector& state);
 // Reads an element set, six reals in the order a, e, i, lan, w, m.
 void read_elements(Deck& deck, OrbitalElements& elements);
 
-// Reads one integer, which must lie in -32768..32767, into value.
+// Reads one integer, which must lie in -32768..32767, into value; a text of
+// more than deck_number_max bytes is too_long.
 void read_integer(Deck& deck, std::int16_t& value);
 
 // Whether a read of the deck has failed.

@@ -132,14 +132,27 @@ void fail_missing(Deck& deck, long line, long column) {
     }
 }
 
-// Takes a run of digits into the token; returns how many there were.
-int take_digits(Deck& deck) {
-    int count = 0;
-    while (is_digit(peek(deck, 0))) {
+// Whether the token has grown beyond the longest number a deck may hold;
+// the reads take no byte more once it has.
+bool token_too_long(const Deck& deck) {
+    return deck.token.size() > deck_number_max;
+}
+
+// Takes a run of digits into the token, stopping once it is too long;
+// returns how many there were.
+std::size_t take_digits(Deck& deck) {
+    std::size_t count = 0;
+    while (!token_too_long(deck) && is_digit(peek(deck, 0))) {
         take(deck, true);
         count += 1;
     }
     return count;
+}
+
+void fail_too_long(Deck& deck, long line, long column) {
+    fail(deck, DeckFault::too_long, line, column,
+         shown_text(deck.token) + " runs beyond " + std::to_string(deck_number_max) +
+             " characters, the most a number may have");
 }
 
 }  // namespace
@@ -160,8 +173,8 @@ void read_real(Deck& deck, double& value) {
     if (c == '+' || c == '-') {
         take(deck, true);
     }
-    int digits = take_digits(deck);
-    if (peek(deck, 0) == '.') {
+    std::size_t digits = take_digits(deck);
+    if (!token_too_long(deck) && peek(deck, 0) == '.') {
         take(deck, true);
         digits += take_digits(deck);
     }
@@ -176,7 +189,7 @@ void read_real(Deck& deck, double& value) {
 
     // An exponent only when digits follow the e and its sign; otherwise the
     // e stays unread.
-    c = peek(deck, 0);
+    c = token_too_long(deck) ? no_byte : peek(deck, 0);
     if (c == 'e' || c == 'E') {
         std::size_t digit_offset = 1;
         const int after = peek(deck, 1);
@@ -192,6 +205,10 @@ void read_real(Deck& deck, double& value) {
     }
     if (deck.system_error != 0) {
         fail(deck, DeckFault::unreadable, line, column, "");
+        return;
+    }
+    if (token_too_long(deck)) {
+        fail_too_long(deck, line, column);
         return;
     }
 
@@ -239,8 +256,8 @@ void read_integer(Deck& deck, std::int16_t& value) {
     // The magnitude stops growing once it is out of range; the digits are
     // still taken, so that the report shows the whole number.
     long magnitude = 0;
-    int digits = 0;
-    while (is_digit(peek(deck, 0))) {
+    std::size_t digits = 0;
+    while (!token_too_long(deck) && is_digit(peek(deck, 0))) {
         if (magnitude <= largest_integer + 1) {
             magnitude = magnitude * 10 + (deck.buffer[deck.begin] - '0');
         }
@@ -253,6 +270,10 @@ void read_integer(Deck& deck, std::int16_t& value) {
     }
     if (digits == 0) {
         fail(deck, DeckFault::not_a_number, line, column, describe_found(deck));
+        return;
+    }
+    if (token_too_long(deck)) {
+        fail_too_long(deck, line, column);
         return;
     }
     const long signed_value = negative ? -magnitude : magnitude;

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/deck.h"
 #include "common/report.h"
@@ -15,6 +16,9 @@ int report_deck_open(const char* program, const Deck& deck, DeckOpen result) {
         return report_error(program, "no deck name given: standard input ended before a name was typed");
     case DeckOpen::name_has_nul:
         return report_error(program, "the deck name holds a NUL byte, which no file name can");
+    case DeckOpen::name_too_long:
+        return report_error(program, "the deck name is longer than " + std::to_string(deck_name_max) +
+                                         " bytes, the most a name may have");
     case DeckOpen::open_failed:
         break;
     }
@@ -44,6 +48,7 @@ int report_deck_fault(const char* program, const Deck& deck) {
         message += "expected a number, found " + deck.found;
         break;
     case DeckFault::out_of_range:
+    case DeckFault::too_long:
         message += deck.found;
         break;
     case DeckFault::unreadable:

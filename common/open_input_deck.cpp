@@ -11,22 +11,54 @@ namespace twobody {
 
 namespace {
 
-enum class NameRead { line, ended_before_name };
+enum class NameRead { line, ended_before_name, too_long };
 
-// Reads one line of standard input into name, without its LF or CR LF.
+// The next byte of standard input, read by itself so that nothing after the
+// name's line end is taken from the stream; EOF at its end or on a failed
+// read.
+int next_input_byte() {
+    unsigned char c = 0;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        if (got == 1) {
+            return c;
+        }
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        return EOF;
+    }
+}
+
+// Reads one line of standard input into name, without its LF or CR LF; at
+// most deck_name_max bytes of it and its CR.
 NameRead read_name_line(std::string& name) {
     bool any = false;
-    for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+    for (int c = next_input_byte(); c != EOF; c = next_input_byte()) {
         any = true;
         if (c == '\n') {
             if (!name.empty() && name.back() == '\r') {
                 name.pop_back();
             }
-            return NameRead::line;
+            return name.size() > deck_name_max ? NameRead::too_long : NameRead::line;
+        }
+        if (name.size() > deck_name_max) {
+            return NameRead::too_long;  // a CR here would not be the line end
         }
         name.push_back(static_cast<char>(c));
     }
+    if (name.size() > deck_name_max) {
+        return NameRead::too_long;
+    }
     return any ? NameRead::line : NameRead::ended_before_name;
+}
+
+// Whether descriptor is open on the same file as standard input.
+bool is_standard_input(int descriptor) {
+    struct stat opened {};
+    struct stat input {};
+    return ::fstat(descriptor, &opened) == 0 && ::fstat(STDIN_FILENO, &input) == 0 &&
+           opened.st_dev == input.st_dev && opened.st_ino == input.st_ino;
 }
 
 }  // namespace
@@ -57,6 +89,15 @@ DeckOpen open_deck_file(Deck& deck, const std::string& name) {
         deck.system_error = reason;
         return DeckOpen::open_failed;
     }
+    // Standard input named as the deck is read on from where it stands, not
+    // from a new start that a file opened again would have.
+    if (is_standard_input(descriptor)) {
+        const int input = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (input >= 0) {
+            ::close(descriptor);
+            descriptor = input;
+        }
+    }
     deck.descriptor = descriptor;
     return DeckOpen::opened;
 }
@@ -73,8 +114,13 @@ DeckOpen open_input_deck(Deck& deck) {
     std::fflush(stdout);
 
     std::string name;
-    if (read_name_line(name) == NameRead::ended_before_name) {
+    switch (read_name_line(name)) {
+    case NameRead::line:
+        break;
+    case NameRead::ended_before_name:
         return DeckOpen::no_name;
+    case NameRead::too_long:
+        return DeckOpen::name_too_long;
     }
     if (name.find('\0') != std::string::npos) {
         deck.name = name;

@@ -130,6 +130,10 @@ Expected expect_real(std::string_view text, Place place) {
         return expected;
     }
     expected.end = place.offset + length;
+    if (length > deck_number_max) {
+        expected.fault = DeckFault::too_long;
+        return expected;
+    }
     const std::string slice(text.substr(place.offset, length));
     char* stop = nullptr;
     errno = 0;
@@ -160,6 +164,10 @@ Expected expect_integer(std::string_view text, Place place) {
         return expected;
     }
     expected.end = place.offset + length;
+    if (length > deck_number_max) {
+        expected.fault = DeckFault::too_long;
+        return expected;
+    }
     std::string_view digits = text.substr(place.offset, length);
     const bool negative = digits[0] == '-';
     if (digits[0] == '+' || digits[0] == '-') {

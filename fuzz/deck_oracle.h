@@ -22,7 +22,8 @@ struct ReadSequence {
 //   slice), or the integer of its sign and digits;
 // - the first value that cannot be read fails with the right fault (the
 //   deck ends, no number begins there, a real beyond the doubles, an integer
-//   beyond 16 bits), at the line and column where the value stands, and
+//   beyond 16 bits, a text longer than deck_number_max), at the line and
+//   column where the value stands, and
 //   names what stands there; it and the values after it are left unset;
 // - after the last value, the next read would begin right after its text.
 // A broken rule aborts through property_broken.
