@@ -46,7 +46,8 @@ double fifty_revolutions() {
 void propagate_case(benchmark::State& st, PropagationInput start) {
     StateVector output{};
     PropagationInput input = start;
-    if (!propagate_universal(input, output)) {
+    PropagationReport report{};
+    if (!propagate_universal(input, output, &report)) {
         st.SkipWithError("the time equation was not solved");
         return;
     }
@@ -56,6 +57,7 @@ void propagate_case(benchmark::State& st, PropagationInput start) {
         benchmark::DoNotOptimize(propagate_universal(input, output));
         benchmark::DoNotOptimize(output);
     }
+    st.counters["evaluations"] = report.evaluations;
 }
 
 BENCHMARK_CAPTURE(propagate_case, leo, PropagationInput{leo_state, time_step, earth_mu, 0.0});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -97,6 +98,8 @@ TEST(PropagationAccuracy, EveryCaseIsAsAccurateAsItsConditioningAllows) {
     struct Worst {
         double error = 0.0;
         double over_sensitivity = 0.0;
+        int exact = 0;                           // flights with no error at all
+        std::vector<double> estimate_over_error;  // of the others
     };
     std::map<std::string, Worst> worst;
     for (const PropagationCase& c : cases) {
@@ -114,10 +117,19 @@ TEST(PropagationAccuracy, EveryCaseIsAsAccurateAsItsConditioningAllows) {
         Worst& w = worst[c.orbit_class + (c.revolutions < 10.0 ? "" : ", 10 or more revolutions")];
         w.error = std::fmax(w.error, error);
         w.over_sensitivity = std::fmax(w.over_sensitivity, error / c.sensitivity);
+        if (error > 0.0) {
+            w.estimate_over_error.push_back(report.error_estimate / error);
+        } else {
+            w.exact += 1;
+        }
     }
-    std::printf("  largest error, and largest error over the condition estimate, by class:\n");
-    for (const auto& [name, w] : worst) {
-        std::printf("  %-45s %9.2e %8.2f\n", name.c_str(), w.error, w.over_sensitivity);
+    std::printf("  by class: largest error; largest error over the condition estimate; flights with no\n"
+                "  error; the estimate over the error of the others, median and least:\n");
+    for (auto& [name, w] : worst) {
+        std::sort(w.estimate_over_error.begin(), w.estimate_over_error.end());
+        const std::vector<double>& ratios = w.estimate_over_error;
+        std::printf("  %-45s %9.2e %8.2f %4d %9.3g %9.3g\n", name.c_str(), w.error, w.over_sensitivity, w.exact,
+                    ratios.empty() ? 0.0 : ratios[ratios.size() / 2], ratios.empty() ? 0.0 : ratios.front());
     }
 }
 

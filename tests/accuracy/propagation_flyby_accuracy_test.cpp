@@ -93,10 +93,12 @@ void expect_every_flight_solved_to_its_conditioning(const char* table) {
         }
     }
     EXPECT_LE(median(estimate_over_error), estimate_median_limit) << table;
-    std::printf("  %-20s %7s %22s %24s\n", "family", "flights", "worst error/condition", "median estimate/error");
+    std::printf("  %-20s %7s %22s %24s %8s\n", "family", "flights", "worst error/condition", "median estimate/error",
+                "least");
     for (const auto& [name, family] : families) {
-        std::printf("  %-20s %7d %22.2f %24.3g\n", name.c_str(), family.count, family.worst_over_conditioning,
-                    median(family.estimate_over_error));
+        std::printf("  %-20s %7d %22.2f %24.3g %8.3g\n", name.c_str(), family.count, family.worst_over_conditioning,
+                    median(family.estimate_over_error),
+                    *std::min_element(family.estimate_over_error.begin(), family.estimate_over_error.end()));
     }
 }
 

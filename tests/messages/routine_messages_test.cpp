@@ -114,6 +114,7 @@ TEST(RoutineMessages, ElementsToState) {
     const OrbitalElements ellipse{1.5, 0.3, 170.0, 350.0, 15.0, 300.0};
     const OrbitalElements parabola{0.0, 1.0, 10.0, 20.0, 30.0, 40.0};
     const OrbitalElements far_node{1.5, 0.3, 10.0, 3e9, 15.0, 300.0};
+    const OrbitalElements far_angles{1.5, 0.3, 2e11, 3e11, 4e11, 300.0};
     expect_cases({
         {"refused, degrees", to_state(parabola, 1.0, true), {Message::not_elliptic_notice}},
         {"refused, radians", to_state(parabola, 1.0, false), {Message::not_elliptic_notice}},
@@ -121,6 +122,10 @@ TEST(RoutineMessages, ElementsToState) {
          {Message::sqrt_domain, Message::sqrt_domain}},
         {"node beyond 2^31 radians", to_state(far_node, 1.0, false),
          {Message::cos_tloss, Message::sin_tloss}},
+        // The most lines of any call the library page knows of.
+        {"every angle beyond 2^31 radians, negative mu", to_state(far_angles, -1.0, true),
+         {Message::sqrt_domain, Message::sqrt_domain, Message::cos_tloss, Message::sin_tloss, Message::cos_tloss,
+          Message::sin_tloss, Message::cos_tloss, Message::sin_tloss}},
         {"ellipse", to_state(ellipse, 1.0, true), {}},
     });
 }
