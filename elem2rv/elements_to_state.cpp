@@ -2,6 +2,7 @@
 
 #include "common/fault_math.h"
 #include "common/message_sink.h"
+#include "common/perifocal_frame.h"
 #include "elem2rv/solve_kepler.h"
 
 namespace twobody {
@@ -60,27 +61,16 @@ void state_of_ellipse(double a, double e, double i, double lan, double w, double
     const double vx_p = -checked_sqrt(mu * a) * sin_E / r;
     const double vy_p = ((e - cos_E) / (e * cos_E - 1.0) + e) * checked_sqrt(mu / ((1.0 - e * e) * a));
 
-    // Directions of perigee (P) and of the point 90 degrees ahead of it (Q).
+    // Directions of perigee and of the point 90 degrees ahead of it, and
+    // the state in the frame of the elements.
     const double cos_i = checked_cos(i);
     const double sin_i = checked_sin(i);
     const double cos_lan = checked_cos(lan);
     const double sin_lan = checked_sin(lan);
     const double cos_w = checked_cos(w);
     const double sin_w = checked_sin(w);
-    const double P_x = cos_w * cos_lan - sin_w * sin_lan * cos_i;
-    const double P_y = sin_w * cos_lan * cos_i + cos_w * sin_lan;
-    const double P_z = sin_w * sin_i;
-    const double Q_x = -sin_w * cos_lan - cos_i * cos_w * sin_lan;
-    const double Q_y = cos_i * cos_w * cos_lan - sin_lan * sin_w;
-    const double Q_z = cos_w * sin_i;
-
-    // The state in the frame of the elements.
-    state.rx = P_x * x_p + Q_x * y_p;
-    state.ry = P_y * x_p + Q_y * y_p;
-    state.rz = P_z * x_p + Q_z * y_p;
-    state.vx = P_x * vx_p + Q_x * vy_p;
-    state.vy = P_y * vx_p + Q_y * vy_p;
-    state.vz = P_z * vx_p + Q_z * vy_p;
+    const PerifocalAxes axes = perifocal_axes(cos_i, sin_i, cos_lan, sin_lan, cos_w, sin_w);
+    state = state_in_frame(axes, x_p, y_p, vx_p, vy_p);
 }
 
 }  // namespace

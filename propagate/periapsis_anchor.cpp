@@ -47,6 +47,19 @@ bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, Peri
         return false;
     }
 
+    return locate_periapsis(s, p, ratio, anchor);
+}
+
+bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double ratio,
+                      PeriapsisAnchor& anchor) {
+    const double r0 = p.r0;
+    const double sigma0 = p.sigma0;
+    const double alpha = p.alpha;
+    const double mu = p.mu;
+    if (!(mu > 0.0)) {
+        return false;
+    }
+
     // Angular momentum, to within rounding of its own size, eccentricity and
     // periapsis distance: e^2 - 1 = alpha h^2 / mu^2 and rp = p / (1 + e),
     // with no cancellation.

@@ -35,4 +35,17 @@ inline constexpr double elliptic_anchor_ratio = 64.0;
 // re-anchored; false, with anchor not to be used, when it is not.
 bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, PeriapsisAnchor& anchor);
 
+// The periapsis of the orbit of s (problem p set up from it) and where s
+// lies from it, for every conic: the anchor's fields as above, tau0 the
+// signed time from the nearest periapsis (within half a period on an
+// ellipse), summed from the universal time equation near periapsis and from
+// Kepler's equation in universal form beyond. Inputs in the units of s and
+// p.mu (length, time). False, with anchor not to be used, when the orbit
+// has no periapsis (mu of 0 or below, a radial or circular orbit), when s
+// lies no farther out than ratio periapsis distances, or when a result is
+// not finite. Notes: (1) the fault flags the arithmetic raises are left for
+// the caller; (2) a ratio of 0 asks for every start.
+bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double ratio,
+                      PeriapsisAnchor& anchor);
+
 }  // namespace twobody

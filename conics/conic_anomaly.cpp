@@ -1,0 +1,289 @@
+#include "conics/conic_anomaly.h"
+
+#include <cmath>
+
+#include "common/records.h"
+#include "elem2rv/solve_kepler.h"
+
+namespace twobody {
+
+namespace {
+
+// Below this |F| (and for e below 2) sinh F - F is summed from its series.
+constexpr double series_anomaly = 1.0;
+// At and beyond this e, e sinh F - F loses no digits to cancellation.
+constexpr double uncancelled_eccentricity = 2.0;
+// The bracketed solve gives up after this many steps; bisection alone
+// narrows any bracket of doubles to one spacing in fewer.
+constexpr int bracket_step_limit = 2200;
+
+// Divisors (2k)(2k + 1) of the series sinh x - x = x^3/6 (1 + x^2/20 (1 +
+// x^2/42 (...))) and of x - sin x, innermost first; for |x| < 1 the terms left out are below
+// 1e-19 of the sum.
+constexpr double sinh_series_divisors[] = {420.0, 342.0, 272.0, 210.0, 156.0, 110.0, 72.0, 42.0, 20.0};
+
+ConicValue value(double x) {
+    return ConicValue{x, std::isfinite(x) ? ConicNotice::none : ConicNotice::not_finite};
+}
+
+ConicValue notice(ConicNotice n) {
+    return ConicValue{0.0, n};
+}
+
+// The angle x brought into [-pi, pi] by its exact remainder of 2 pi.
+double within_half_turn(double x) {
+    return std::remainder(x, two_pi);
+}
+
+// Below this e the elliptic mean anomaly E - e sin E loses no digits to
+// cancellation.
+constexpr double cancelling_eccentricity = 0.5;
+// Newton steps that polish the ellipse's root with the residual that keeps
+// its digits near e = 1; the root they start from is within a few digits.
+constexpr int polishing_steps = 4;
+
+// sinh x - x (sign 1) or x - sin x (sign -1), without cancellation for
+// small x: x^3/6 (1 + s x^2/20 (1 + s x^2/42 (...))).
+double series_less_argument(double x, double sign) {
+    const double x2 = sign * (x * x);
+    double sum = 1.0;
+    for (const double divisor : sinh_series_divisors) {
+        sum = 1.0 + sum * x2 / divisor;
+    }
+    return x * (x * x) / 6.0 * sum;
+}
+
+// The hyperbolic mean anomaly e sinh F - F = (e - 1) sinh F + (sinh F - F).
+double hyperbolic_mean(double F, double e) {
+    if (e >= uncancelled_eccentricity || std::fabs(F) >= series_anomaly) {
+        return e * std::sinh(F) - F;
+    }
+    const double e_less_1 = e - 1.0;
+    return e_less_1 * std::sinh(F) + series_less_argument(F, 1.0);
+}
+
+// Its derivative e cosh F - 1 = (e - 1) cosh F + 2 sinh^2(F/2).
+double hyperbolic_mean_slope(double F, double e) {
+    const double half_sinh = std::sinh(0.5 * F);
+    const double e_less_1 = e - 1.0;
+    return e_less_1 * std::cosh(F) + 2.0 * half_sinh * half_sinh;
+}
+
+// The elliptic mean anomaly E - e sin E: Kepler's equation as elem2rv
+// evaluates it, or near e = 1 and periapsis (1 - e) sin E + (E - sin E).
+double elliptic_mean(double E, double e) {
+    if (e < cancelling_eccentricity || std::fabs(E) >= series_anomaly) {
+        return mean_anomaly_of_eccentric(E, e);
+    }
+    const double one_less_e = 1.0 - e;
+    return one_less_e * std::sin(E) + series_less_argument(E, -1.0);
+}
+
+// Its derivative 1 - e cos E = (1 - e) cos E + 2 sin^2(E/2).
+double elliptic_mean_slope(double E, double e) {
+    const double half_sin = std::sin(0.5 * E);
+    const double one_less_e = 1.0 - e;
+    return one_less_e * std::cos(E) + 2.0 * half_sin * half_sin;
+}
+
+// Barker's cubic D^3 + 3 D = 3 B in closed form: with D = 2 sinh theta it is
+// 2 sinh 3 theta = 3 B.
+double parabolic_anomaly_of_mean(double B) {
+    const double theta = std::asinh(1.5 * B) / 3.0;
+    return 2.0 * std::sinh(theta);
+}
+
+// Kepler's equation of the ellipse, solved as elem2rv solves it for M
+// within half a turn, then where its residual cancels (near e = 1 and
+// periapsis) polished by Newton steps on the residual that does not.
+double eccentric_anomaly_of_mean(double M, double e) {
+    const double M_in_turn = within_half_turn(M);
+    const double M_deg = M_in_turn * radians_to_degrees;
+    double E = eccentric_anomaly_degrees(M_deg, e) * degrees_to_radians;
+    if (e < cancelling_eccentricity || std::fabs(E) >= series_anomaly) {
+        return E;
+    }
+    for (int step = 0; step < polishing_steps; ++step) {
+        const double f = elliptic_mean(E, e) - M_in_turn;
+        const double change = f / elliptic_mean_slope(E, e);
+        if (!std::isfinite(change)) {
+            break;
+        }
+        E = E - change;
+        if (std::fabs(change) <= std::nextafter(std::fabs(E), INFINITY) - std::fabs(E)) {
+            break;
+        }
+    }
+    return E;
+}
+
+bool bad_eccentricity(double e) {
+    return !(e >= 0.0);
+}
+
+}  // namespace
+
+const char* conic_notice_text(ConicNotice n) {
+    switch (n) {
+    case ConicNotice::none: return "";
+    case ConicNotice::bad_eccentricity: return "the eccentricity is below 0";
+    case ConicNotice::bad_size:
+        return "the size does not fit the eccentricity (a above 0 for e below 1, p above 0 for "
+               "e = 1, a below 0 for e above 1)";
+    case ConicNotice::bad_mu: return "mu is not above 0";
+    case ConicNotice::beyond_asymptote: return "the true anomaly lies beyond the asymptotes of the orbit";
+    case ConicNotice::no_periapsis: return "the orbit has no periapsis (circular, radial or at the centre)";
+    case ConicNotice::not_finite: return "an input is not finite or a result is beyond the doubles";
+    }
+    return "";
+}
+
+ConicKind conic_kind(double e) {
+    if (e < 1.0) {
+        return ConicKind::ellipse;
+    }
+    return e == 1.0 ? ConicKind::parabola : ConicKind::hyperbola;
+}
+
+ConicValue conic_anomaly_of_true(double nu, double e) {
+    if (bad_eccentricity(e)) {
+        return notice(ConicNotice::bad_eccentricity);
+    }
+    if (!std::isfinite(nu) || !std::isfinite(e)) {
+        return notice(ConicNotice::not_finite);
+    }
+    // Half the true anomaly, within a quarter turn.
+    const double half = 0.5 * within_half_turn(nu);
+    const double sin_half = std::sin(half);
+    const double cos_half = std::cos(half);
+    switch (conic_kind(e)) {
+    case ConicKind::ellipse: {
+        const double root_minus = std::sqrt(1.0 - e);
+        const double root_plus = std::sqrt(1.0 + e);
+        return value(2.0 * std::atan2(root_minus * sin_half, root_plus * cos_half));
+    }
+    case ConicKind::parabola:
+        if (cos_half == 0.0) {
+            return notice(ConicNotice::beyond_asymptote);
+        }
+        return value(sin_half / cos_half);
+    case ConicKind::hyperbola: {
+        const double root_minus = std::sqrt(e - 1.0);
+        const double root_plus = std::sqrt(e + 1.0);
+        const double tanh_half = (root_minus * sin_half) / (root_plus * cos_half);
+        if (!(std::fabs(tanh_half) < 1.0)) {
+            return notice(ConicNotice::beyond_asymptote);
+        }
+        return value(2.0 * std::atanh(tanh_half));
+    }
+    }
+    return notice(ConicNotice::bad_eccentricity);
+}
+
+ConicValue true_anomaly_of_conic(double x, double e) {
+    if (bad_eccentricity(e)) {
+        return notice(ConicNotice::bad_eccentricity);
+    }
+    if (!std::isfinite(x) || !std::isfinite(e)) {
+        return notice(ConicNotice::not_finite);
+    }
+    switch (conic_kind(e)) {
+    case ConicKind::ellipse: {
+        const double half = 0.5 * within_half_turn(x);
+        const double root_minus = std::sqrt(1.0 - e);
+        const double root_plus = std::sqrt(1.0 + e);
+        return value(2.0 * std::atan2(root_plus * std::sin(half), root_minus * std::cos(half)));
+    }
+    case ConicKind::parabola: return value(2.0 * std::atan(x));
+    case ConicKind::hyperbola: {
+        const double root_minus = std::sqrt(e - 1.0);
+        const double root_plus = std::sqrt(e + 1.0);
+        return value(2.0 * std::atan2(root_plus * std::tanh(0.5 * x), root_minus));
+    }
+    }
+    return notice(ConicNotice::bad_eccentricity);
+}
+
+ConicValue mean_anomaly_of_conic(double x, double e) {
+    if (bad_eccentricity(e)) {
+        return notice(ConicNotice::bad_eccentricity);
+    }
+    if (!std::isfinite(x) || !std::isfinite(e)) {
+        return notice(ConicNotice::not_finite);
+    }
+    switch (conic_kind(e)) {
+    case ConicKind::ellipse: return value(elliptic_mean(x, e));
+    case ConicKind::parabola: return value(x + x * x * x / 3.0);
+    case ConicKind::hyperbola: return value(hyperbolic_mean(x, e));
+    }
+    return notice(ConicNotice::bad_eccentricity);
+}
+
+ConicValue conic_anomaly_of_mean(double mean, double e) {
+    if (bad_eccentricity(e)) {
+        return notice(ConicNotice::bad_eccentricity);
+    }
+    if (!std::isfinite(mean) || !std::isfinite(e)) {
+        return notice(ConicNotice::not_finite);
+    }
+    switch (conic_kind(e)) {
+    case ConicKind::ellipse: return value(eccentric_anomaly_of_mean(mean, e));
+    case ConicKind::parabola: return value(parabolic_anomaly_of_mean(mean));
+    case ConicKind::hyperbola: return value(hyperbolic_anomaly_of_mean(mean, e));
+    }
+    return notice(ConicNotice::bad_eccentricity);
+}
+
+double hyperbolic_anomaly_of_mean(double N, double e) {
+    // The root of -N is the negated root of N.
+    const double n = std::fabs(N);
+    if (n == 0.0 || !std::isfinite(n)) {
+        return N;
+    }
+
+    // The bracket: e sinh F = N + F >= N below, and above the smaller of the
+    // bounds from sinh F - F >= F^3/6 and (e - 1) sinh F <= N, tightened by
+    // one step of F = asinh((N + F)/e), which maps an upper bound to one.
+    const double e_less_1 = e - 1.0;
+    const double cubic_bound = std::cbrt(6.0 * n);
+    const double linear_bound = std::asinh(n / e_less_1);
+    const double loose_high = std::fmin(cubic_bound, linear_bound);
+    double low = std::asinh(n / e);
+    double high = std::asinh((n + loose_high) / e);
+    if (!(high > low)) {
+        return std::copysign(low, N);
+    }
+
+    // Newton steps from the top of the bracket, where the residual, convex
+    // in F, sends them down towards the root without passing it; each
+    // iterate narrows the bracket by the sign of its residual.
+    double F = high;
+    for (int step = 0; step < bracket_step_limit; ++step) {
+        const double f = hyperbolic_mean(F, e) - n;
+        if (f == 0.0) {
+            break;
+        }
+        if (f > 0.0) {
+            high = F;
+        } else {
+            low = F;
+        }
+        const double newton = F - f / hyperbolic_mean_slope(F, e);
+        if (low < newton && newton < high) {
+            const double change = std::fabs(newton - F);
+            F = newton;
+            if (change <= std::nextafter(F, INFINITY) - F) {
+                break;
+            }
+        } else {
+            const double middle = 0.5 * (low + high);
+            if (middle <= low || middle >= high) {
+                break;
+            }
+            F = middle;
+        }
+    }
+    return std::copysign(F, N);
+}
+
+}  // namespace twobody

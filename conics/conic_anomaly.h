@@ -1,0 +1,107 @@
+// The anomalies of every conic, ellipse, parabola and hyperbola: the true
+// anomaly nu, the anomaly of the conic's own kind and its mean anomaly, and
+// Kepler's equation between the last two.
+//
+// Units: every angle in radians. The anomaly of each kind:
+//   ellipse   (0 <= e < 1)  eccentric anomaly E, tan(E/2) = sqrt((1 - e)/(1 + e)) tan(nu/2);
+//                           mean anomaly M = E - e sin E
+//   parabola  (e = 1)       parabolic anomaly D = tan(nu/2), a pure number;
+//                           Barker's mean anomaly B = D + D^3/3, a pure number
+//   hyperbola (e > 1)       hyperbolic anomaly F, tanh(F/2) = sqrt((e - 1)/(e + 1)) tan(nu/2);
+//                           mean anomaly N = e sinh F - F
+// The time from periapsis is the mean anomaly over the mean motion
+// (conic_mean_motion in conics/conic_state.h). Nothing here prints; a
+// result that cannot be had comes back as a notice in the record.
+#pragma once
+
+namespace twobody {
+
+enum class ConicKind { ellipse, parabola, hyperbola };
+
+// Why a conic routine gave no result; none when it did.
+enum class ConicNotice {
+    none,
+    bad_eccentricity,    // e below 0 or not a number
+    bad_size,            // a or p that does not fit e (a > 0 for e < 1, p > 0 for e = 1, a < 0 for e > 1)
+    bad_mu,              // mu of 0 or below, or not a number
+    beyond_asymptote,    // a true anomaly the conic never reaches (|nu| >= acos(-1/e))
+    no_periapsis,        // a circular or radial orbit, or a state at the centre
+    not_finite,          // an input not finite, or a result beyond the doubles
+};
+
+// The notice in words, for messages ("the true anomaly lies beyond the
+// asymptotes of the hyperbola"); "" for none.
+const char* conic_notice_text(ConicNotice notice);
+
+// The kind of the conic of eccentricity e (e >= 0).
+ConicKind conic_kind(double e);
+
+// A result of one of the anomaly routines: the value when notice is none.
+struct ConicValue {
+    double value;
+    ConicNotice notice;
+};
+
+// The anomaly of the conic's kind (E, D or F) of the true anomaly nu
+// (radians), for the eccentricity e >= 0.
+// Failure: bad_eccentricity for e below 0; beyond_asymptote for a nu that
+// the conic never reaches (|nu| = pi on a parabola, |nu| >= acos(-1/e) on a
+// hyperbola); not_finite for a nu or e that is not finite.
+// Notes: (1) nu is first reduced into [-pi, pi] by its exact remainder of
+// 2 pi (the double nearest 2 pi), so E lies in [-pi, pi]; (2) the half-angle
+// relations are taken as atan2 of sines and cosines of nu/2, with 1 - e and
+// e - 1 exact for e from 0.5 to 2, so that the result keeps its digits at
+// and next to periapsis and near e = 1 from either side.
+ConicValue conic_anomaly_of_true(double nu, double e);
+
+// The true anomaly (radians, in [-pi, pi]) of the anomaly x of the conic's
+// kind (E, D or F) for the eccentricity e >= 0.
+// Failure: bad_eccentricity, not_finite as above.
+// Notes: (1) an E is first reduced into [-pi, pi] as nu is above; (2) a
+// hyperbolic F of any size gives a nu short of the asymptote, or on it once
+// tanh(F/2) rounds to 1.
+ConicValue true_anomaly_of_conic(double x, double e);
+
+// The mean anomaly (M, B or N) of the anomaly x of the conic's kind.
+// Failure: bad_eccentricity; not_finite for an input that is not finite or a
+// mean anomaly beyond the doubles (|F| beyond about 710, |D| beyond about
+// 7e102).
+// Notes: (1) M = E - e sin E is Kepler's equation as elem2rv evaluates it
+// (mean_anomaly_of_eccentric), for E as given, except for |E| < 1 and
+// e >= 0.5, where it is (1 - e) sin E + (E - sin E) with E - sin E from its
+// series; (2) N likewise (e - 1) sinh F + (sinh F - F) for |F| < 1 and
+// e < 2; so both keep their digits near e = 1 and near periapsis; (3)
+// B = D + D^3/3.
+ConicValue mean_anomaly_of_conic(double x, double e);
+
+// Kepler's equation solved: the anomaly of the conic's kind (E, D or F)
+// whose mean anomaly is mean (M, B or N), for the eccentricity e >= 0.
+// Failure: bad_eccentricity; not_finite for an input that is not finite.
+// Notes: (1) the ellipse's equation is solved as elem2rv solves it
+// (eccentric_anomaly_degrees: Newton from M, then Newton kept in the bracket
+// [M - e, M + e] where those steps fail), after M is reduced into [-pi, pi]
+// by its remainder of 2 pi, so E lies in [-pi, pi]; for |E| < 1 and
+// e >= 0.5 that root is polished by Newton steps on the residual of note 1
+// of mean_anomaly_of_conic, which keeps its digits near e = 1; (2) the parabola's,
+// Barker's cubic D^3 + 3 D = 3 B, in closed form, D = 2 sinh(asinh(3 B / 2)
+// / 3); (3) the hyperbola's by hyperbolic_anomaly_of_mean; (4) each is odd:
+// -mean gives the negated root.
+ConicValue conic_anomaly_of_mean(double mean, double e);
+
+// The hyperbolic Kepler equation e sinh F - F = N solved for F, for e > 1
+// and any N, by Newton steps kept inside a bracket that always holds the
+// root: asinh(N/e) <= F <= asinh((N + U)/e) for N > 0, with U the smaller
+// of cbrt(6 N) (from sinh F - F >= F^3/6) and asinh(N/(e - 1)) (from
+// sinh F >= F); a step that would leave the bracket is replaced by its
+// midpoint. The residual's split near e = 1 follows Gooding and Odell, "The
+// hyperbolic Kepler equation (and the elliptic equation revisited)",
+// Celestial Mechanics 44 (1988).
+// Failure: none; a result that is not finite for an input that is not.
+// Notes: (1) the residual is that of mean_anomaly_of_conic, so the root
+// keeps its digits near e = 1; (2) the steps stop once the bracket cannot be
+// split or a step moves F by no more than one unit in its last place; the
+// root is then within a few units of the last place of where rounding of
+// the residual lets it be; (3) odd in N.
+double hyperbolic_anomaly_of_mean(double N, double e);
+
+}  // namespace twobody

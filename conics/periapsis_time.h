@@ -1,0 +1,44 @@
+// The signed time from periapsis of a state, and the state of its orbit at
+// a given time from periapsis.
+#pragma once
+
+#include "common/records.h"
+#include "conics/conic_anomaly.h"
+
+namespace twobody {
+
+// The time from periapsis of a state, with the periapsis itself.
+struct PeriapsisTime {
+    double t;              // time since the nearest periapsis: below 0 before it, within half a period on an ellipse
+    double t_error;        // estimated error of t from the rounding of the computation
+    StateVector periapsis; // the state at that periapsis
+    double rp;             // its distance
+    double e;              // the eccentricity the state gives
+};
+
+// The signed time from periapsis of state (length, length/time) under mu
+// (length^3/time^2), for every conic, in the time unit of mu.
+// Method: the periapsis the propagation re-anchors its far flights at
+// (locate_periapsis): the angular momentum and eccentricity vector with
+// exact products, the anomaly of the state from asinh or atan2 of its large
+// r . v, and the time from Kepler's equation in universal form, or near
+// periapsis from the universal time equation (mu c3 + rp c1), which holds
+// across e = 1 without cancellation.
+// Failure: bad_mu; no_periapsis for a state at the centre, a circular
+// (e = 0) or radial orbit; not_finite for a state that is not finite or a
+// time beyond the doubles. result is written only when the notice is none.
+// Notes: (1) nothing is printed; the floating-point flags the arithmetic
+// raises are left; (2) the time of a state exactly at periapsis is 0 to
+// within t_error.
+ConicNotice time_from_periapsis(const StateVector& state, double mu, PeriapsisTime& result);
+
+// The state of the orbit of state under mu at the time t after its
+// periapsis (before it for t below 0): the periapsis state of
+// time_from_periapsis flown by t with propagate_universal.
+// Failure: as time_from_periapsis; not_finite also when the flight cannot
+// be solved to propagate_universal's limit. output is written only when the
+// notice is none.
+ConicNotice state_at_time_from_periapsis(const StateVector& state, double mu, double t,
+                                         StateVector& output);
+
+}  // namespace twobody
