@@ -86,8 +86,46 @@ bool is_printable(char c) {
     return c > 0x20 && c < 0x7f;
 }
 
-// What stands where a number was due: the field's printable text, the byte
-// that cannot be shown, or what ends an empty field.
+// The code point of the UTF-8 sequence at the front of text, or -1 where
+// none begins there (a stray or cut byte, an overlong or surrogate form).
+long utf8_code_point(std::string_view text) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(0);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3
+                               : lead >= 0xf0 && lead < 0xf5 ? 4 : 0;
+    if (length == 0 || length > text.size()) {
+        return -1;
+    }
+    long code = length == 1 ? lead : lead & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xc0) != 0x80) {
+            return -1;
+        }
+        code = (code << 6) | (byte(k) & 0x3f);
+    }
+    const long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || (code >= 0xd800 && code < 0xe000) || code > 0x10ffff) {
+        return -1;
+    }
+    return code;
+}
+
+// A character that cannot be shown in quotes, by its code ("U+0000",
+// "U+00A0"), or the byte where no UTF-8 character begins ("the byte 0xC3").
+std::string describe_character(std::string_view text) {
+    char name[24];
+    const long code = utf8_code_point(text);
+    if (code < 0) {
+        std::snprintf(name, sizeof name, "the byte 0x%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(text.front())));
+    } else {
+        std::snprintf(name, sizeof name, "U+%04lX", code);
+    }
+    return name;
+}
+
+// What stands where a number was due: the field's printable text and the
+// first character in it that cannot be shown, or what ends an empty field.
 std::string describe_found(std::string_view line, std::size_t begin, std::size_t length) {
     if (length == 0) {
         if (begin < line.size() && line[begin] == ',') {
@@ -96,17 +134,29 @@ std::string describe_found(std::string_view line, std::size_t begin, std::size_t
         return "the end of the line";
     }
     const std::string_view text = line.substr(begin, length);
-    if (!is_printable(text.front())) {
-        char byte[24];
-        std::snprintf(byte, sizeof byte, "the byte 0x%02X",
-                      static_cast<unsigned>(static_cast<unsigned char>(text.front())));
-        return byte;
-    }
     std::size_t shown = 0;
     while (shown < text.size() && is_printable(text[shown])) {
         ++shown;
     }
-    return quoted(text.substr(0, shown));
+    if (shown == text.size()) {
+        return quoted(text);
+    }
+    const std::string character = describe_character(text.substr(shown));
+    return shown == 0 ? character : quoted(text.substr(0, shown)) + " followed by " + character;
+}
+
+// Whether the field at index is an empty one after a last comma.
+bool is_trailing_separator(const LineFields& fields, int index) {
+    return index == fields.count - 1 && fields.items[index].length == 0;
+}
+
+// The column of the comma in front of an empty field at begin.
+std::size_t separator_column(std::string_view line, std::size_t begin) {
+    std::size_t k = begin;
+    while (k > 0 && line[k - 1] != ',') {
+        --k;
+    }
+    return k;  // the comma is at k - 1, which is column k
 }
 
 std::string place(const RecordStream& stream, long line, std::size_t column) {
@@ -152,6 +202,12 @@ bool read_field(std::string_view text, std::string_view line, std::size_t begin,
     return false;
 }
 
+RecordRead line_too_long(const RecordStream& stream, RecordPlace& fault) {
+    fault.where = place(stream, stream.line + 1, 1);
+    fault.message = "the line is longer than " + std::to_string(record_line_max) + " bytes";
+    return RecordRead::fault;
+}
+
 // Takes the next line of the input, without its line end (LF, or CR LF).
 // Returns end when none is left, fault for a line too long or a failed read,
 // pending when the line is not yet in the buffer and the read may not wait.
@@ -167,6 +223,9 @@ RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& 
             std::size_t length = stop - stream.begin;
             if (length > 0 && stream.buffer[stream.begin + length - 1] == '\r') {
                 length -= 1;
+            }
+            if (length > record_line_max) {
+                return line_too_long(stream, fault);
             }
             line = std::string_view(stream.buffer + stream.begin, length);
             stream.begin = newline != nullptr ? stop + 1 : stop;
@@ -187,14 +246,12 @@ RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& 
             stream.end -= stream.begin;
             stream.begin = 0;
         }
-        if (stream.end == record_line_max) {
-            fault.where = place(stream, stream.line + 1, 1);
-            fault.message = "the line is longer than " + std::to_string(record_line_max) + " bytes";
-            return RecordRead::fault;
+        if (stream.end == sizeof stream.buffer) {
+            return line_too_long(stream, fault);
         }
         std::fflush(stdout);
         const ssize_t got = ::read(stream.descriptor, stream.buffer + stream.end,
-                                   record_line_max - stream.end);
+                                   sizeof stream.buffer - stream.end);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -270,10 +327,11 @@ bool take_plain_record(const RecordStream& stream, std::string_view line, const 
     }
     if (fields.count > layout.count) {
         const Field extra = fields.items[layout.count];
-        fault.where = place(stream, stream.line, extra.begin + 1);
+        const bool trailing = is_trailing_separator(fields, layout.count);
+        fault.where = place(stream, stream.line, trailing ? separator_column(line, extra.begin) : extra.begin + 1);
         fault.message = "expected the end of the line after " + std::to_string(layout.count) +
                         " numbers (" + layout_names(layout) + "), found " +
-                        describe_found(line, extra.begin, extra.length);
+                        (trailing ? std::string("a trailing \",\"") : describe_found(line, extra.begin, extra.length));
         return false;
     }
     return true;
@@ -283,14 +341,15 @@ bool take_plain_record(const RecordStream& stream, std::string_view line, const 
 bool take_header_record(const RecordStream& stream, std::string_view line, const LineFields& fields,
                         const RecordLayout& layout, double* values, RecordPlace& fault) {
     if (fields.count != stream.header_fields) {
-        const std::size_t column = fields.count < stream.header_fields
-                                       ? fields.content_end
-                                       : fields.items[stream.header_fields].begin;
-        fault.where = place(stream, stream.line, column + 1);
+        const bool fewer = fields.count < stream.header_fields;
+        const bool trailing = !fewer && is_trailing_separator(fields, stream.header_fields);
+        const std::size_t column = fewer      ? fields.content_end + 1
+                                   : trailing ? separator_column(line, fields.items[stream.header_fields].begin)
+                                              : fields.items[stream.header_fields].begin + 1;
+        fault.where = place(stream, stream.line, column);
         fault.message = "expected " + std::to_string(stream.header_fields) +
                         " fields as the header names, found " +
-                        (fields.count < stream.header_fields ? std::to_string(fields.count)
-                                                             : std::string("more"));
+                        (fewer ? std::to_string(fields.count) : trailing ? std::string("a trailing \",\"") : std::string("more"));
         return false;
     }
     for (int v = 0; v < layout.count; ++v) {

@@ -43,7 +43,7 @@ struct RecordPlace {
 struct RecordStream {
     int descriptor = 0;
     std::string name;            // the file's name; empty for standard input
-    char buffer[record_line_max];
+    char buffer[record_line_max + 2];  // the longest line and its CR LF
     std::size_t begin = 0;       // first byte not yet taken
     std::size_t end = 0;         // end of the bytes in the buffer
     bool at_end = false;         // the input has no more bytes

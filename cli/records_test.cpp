@@ -13,6 +13,8 @@
 namespace twobody {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr const char* state_names[] = {"rx", "ry", "rz", "vx", "vy", "vz"};
 constexpr RecordLayout state_layout{state_names, 6};
 
@@ -74,7 +76,7 @@ TEST(ReadRecord, SeparatorsCommentsAndLineEnds) {
 
 TEST(ReadRecord, ABadLineStopsTheReadingAtItsLineAndColumn) {
     struct Case {
-        const char* input;
+        std::string input;
         const char* fault;
     };
     const Case cases[] = {
@@ -85,10 +87,23 @@ TEST(ReadRecord, ABadLineStopsTheReadingAtItsLineAndColumn) {
          "1:13: expected the end of the line after 6 numbers (rx ry rz vx vy vz), found \"7\""},
         {"1,2,,4,5,6\n", "1:5: field 3 of 6 (rz): expected a number, found \",\""},
         {"1,2,3,4,5,6,\n",
-         "1:13: expected the end of the line after 6 numbers (rx ry rz vx vy vz), found the end of the line"},
+         "1:12: expected the end of the line after 6 numbers (rx ry rz vx vy vz), found a trailing \",\""},
+        {"1,2,3,4,5,6 , \n",
+         "1:13: expected the end of the line after 6 numbers (rx ry rz vx vy vz), found a trailing \",\""},
+        {"1,2,3,4,5,6,,\n",
+         "1:13: expected the end of the line after 6 numbers (rx ry rz vx vy vz), found \",\""},
         {"1 2 3 4 5 1e400\n", "1:11: field 6 of 6 (vz): \"1e400\" is beyond the range of doubles"},
         {"1 2 3 4 5 6\n1 2 3 4 5 inf\n", "2:11: field 6 of 6 (vz): expected a number, found \"inf\""},
-        {"1 2 \x01 4 5 6\n", "1:5: field 3 of 6 (rz): expected a number, found the byte 0x01"},
+        {"1 2 \x01 4 5 6\n", "1:5: field 3 of 6 (rz): expected a number, found U+0001"},
+        // What cannot be shown in quotes is named by its code.
+        {"1 2 3 4 5 6\n1 0\0 0 0 1 0\n"s,
+         "2:3: field 2 of 6 (ry): expected a number, found \"0\" followed by U+0000"},
+        {"1 2 3\r4 5 6\r", "1:5: field 3 of 6 (rz): expected a number, found \"3\" followed by U+000D"},
+        {"1 2 3\v4 5 6\n", "1:5: field 3 of 6 (rz): expected a number, found \"3\" followed by U+000B"},
+        {"1 2 3\xc2\xa0" "4 5 6\n", "1:5: field 3 of 6 (rz): expected a number, found \"3\" followed by U+00A0"},
+        {"1 2 \xe2\x88\x92" "3 4 5 6\n", "1:5: field 3 of 6 (rz): expected a number, found U+2212"},
+        {"1 2 3\xa0 4 5 6\n", "1:5: field 3 of 6 (rz): expected a number, found \"3\" followed by the byte 0xA0"},
+        {"1 2 \xc0\x80 4 5 6\n", "1:5: field 3 of 6 (rz): expected a number, found the byte 0xC0"},
         {"1 2 3 4 5 6\nrx ry rz vx vy vz\n",
          "2:1: field 1 of 6 (rx): expected a number, found \"rx\""},
     };
@@ -121,10 +136,27 @@ TEST(ReadRecord, AHeaderNamesTheColumnsInAnyOrderAmongOthers) {
         {"rx,ry,rz,vx,vy,vz,rx\n", "1:19: the header names the column \"rx\" twice"},
         {"rx,ry,rz,vx,vy,vz,t\n1,2,3,4,5,6\n", "2:12: expected 7 fields as the header names, found 6"},
         {"rx,ry,rz,vx,vy,vz\n1,2,3,4,5,6,7\n", "2:13: expected 6 fields as the header names, found more"},
+        {"rx,ry,rz,vx,vy,vz\n1,2,3,4,5,6,\n", "2:12: expected 6 fields as the header names, found a trailing \",\""},
         {"t,rx,ry,rz,vx,vy,vz\n0,1,2,3,4,5,x\n", "2:13: field 7 of 7 (vz): expected a number, found \"x\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read_all(c.input).fault, c.fault) << c.input;
+    }
+}
+
+// A line of record_line_max bytes is read whatever its line end, the last
+// line without one too; one byte more is refused.
+TEST(ReadRecord, TheLongestLineIsReadWithAnyLineEnd) {
+    const std::string record = "1 2 3 4 5 6";
+    const std::string longest = record + std::string(record_line_max - record.size(), ' ');
+    for (const std::string& after : {"\n" + record, "\r\n" + record, std::string()}) {
+        SCOPED_TRACE(after.empty() ? "no line end" : after[0] == '\r' ? "CR LF" : "LF");
+        const Reading r = read_all(record + "\n" + longest + after);
+        EXPECT_EQ(r.fault, "");
+        EXPECT_EQ(r.records.size(), after.empty() ? 2u : 3u);
+        const Reading one_more = read_all(record + "\n" + longest + " " + after);
+        EXPECT_EQ(one_more.records.size(), 1u);
+        EXPECT_EQ(one_more.fault, "2:1: the line is longer than 65536 bytes");
     }
 }
 

@@ -11,8 +11,40 @@ bool passes(double t, double to, double step) {
     return step > 0.0 ? t > to : t < to;
 }
 
+// from + k step. Where k step overflows (a grid wider than the largest
+// double), the same sum at half scale: halving is exact for such sizes, so
+// the time is the one the sum would round to without the overflow.
 double time_at_step(const Times& times, long long k) {
-    return times.from + static_cast<double>(k) * times.step;
+    const double kd = static_cast<double>(k);
+    const double offset = kd * times.step;
+    if (std::isfinite(offset)) {
+        return times.from + offset;
+    }
+    return 2.0 * (0.5 * times.from + kd * (0.5 * times.step));
+}
+
+// from + (to - from) k / steps. Where the span or its multiple overflows,
+// from + k ((to - from) / steps) at half scale, which stays within the
+// grid's ends.
+double time_at_equal_step(const Times& times, long long k) {
+    const double kd = static_cast<double>(k);
+    const double n = static_cast<double>(times.steps);
+    const double t = times.from + (times.to - times.from) * kd / n;
+    if (std::isfinite(t)) {
+        return t;
+    }
+    const double half_span = 0.5 * times.to - 0.5 * times.from;
+    return 2.0 * (0.5 * times.from + kd * (half_span / n));
+}
+
+// (to - from) / step, also where to - from overflows: then to and from are
+// of opposite signs, and the two quotients add without cancelling.
+double steps_in_span(const Times& times) {
+    const double span = times.to - times.from;
+    if (std::isfinite(span)) {
+        return span / times.step;
+    }
+    return times.to / times.step - times.from / times.step;
 }
 
 }  // namespace
@@ -27,8 +59,8 @@ bool plan_times(Times& times, std::string& reason) {
             reason = "--steps must be 1 or more";
             return false;
         }
-        if (times.steps >= grid_times_max || !std::isfinite(times.to - times.from)) {
-            reason = "the grid holds too many times or too wide a span";
+        if (times.steps >= grid_times_max) {
+            reason = "the grid holds too many times";
             return false;
         }
         times.count = times.steps + 1;
@@ -36,7 +68,7 @@ bool plan_times(Times& times, std::string& reason) {
     }
     // By step: the last k whose time does not pass `to`. The quotient gives
     // it to within rounding; the times themselves decide.
-    const double span = (times.to - times.from) / times.step;
+    const double span = steps_in_span(times);
     if (!(span >= 0.0)) {
         reason = "--step leads away from --to";
         return false;
@@ -71,7 +103,7 @@ double time_at(const Times& times, long long k) {
     if (k == times.steps) {
         return times.to;
     }
-    return times.from + (times.to - times.from) * static_cast<double>(k) / static_cast<double>(times.steps);
+    return time_at_equal_step(times, k);
 }
 
 }  // namespace twobody

@@ -59,10 +59,36 @@ TEST(Times, GridByEqualStepsEndsExactlyAtTheEnd) {
     EXPECT_EQ(all_times(by_steps(100, -100, 2)), (std::vector<double>{100, 0, -100}));
 }
 
+// Grids as wide as the doubles: no time overflows, each lies within a few
+// units of its exact value, the last of equal steps is the end itself, and
+// a step grid holds the times that fit.
+TEST(Times, GridsAsWideAsTheDoublesHaveFiniteTimes) {
+    struct Case {
+        Times times;
+        std::vector<double> exact;  // the times, to a few units
+    };
+    const Case cases[] = {
+        {by_steps(0, 1e308, 3), {0, 1e308 / 3, 1e308 / 3 * 2, 1e308}},
+        {by_steps(-1e308, 1.5e308, 5), {-1e308, -0.5e308, 0, 0.5e308, 1e308, 1.5e308}},
+        {by_step(-1.7e308, 1.7e308, 1e308), {-1.7e308, -0.7e308, 0.3e308, 1.3e308}},
+        {by_step(1.7e308, -1.7e308, -1.5e308), {1.7e308, 0.2e308, -1.3e308}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> times = all_times(c.times);
+        ASSERT_EQ(times.size(), c.exact.size()) << c.times.from << " " << c.times.to;
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            EXPECT_NEAR(times[k], c.exact[k], 4e-16 * 1.7e308) << "time " << k;
+        }
+        if (c.times.steps > 0) {
+            EXPECT_EQ(times.back(), c.times.to);
+        }
+    }
+}
+
 TEST(Times, GridsThatCannotBeAreRefused) {
     const Times refused[] = {by_step(0, 100, -1), by_step(0, 100, 0), by_steps(0, 100, 0),
                              by_step(0, 1e300, 1e-300), by_step(1e20, 2e20, 1.0),
-                             by_steps(-1e308, 1e308, 10)};
+                             by_steps(0, 1, grid_times_max)};
     for (Times times : refused) {
         std::string reason;
         EXPECT_FALSE(plan_times(times, reason)) << times.from << " " << times.to;
