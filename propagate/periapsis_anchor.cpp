@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "propagate/whole_periods.h"
+
 namespace twobody {
 
 namespace {
@@ -29,8 +31,13 @@ bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, Peri
     const double sigma0 = p.sigma0;
     const double alpha = p.alpha;
     const double mu = p.mu;
-    if (!(sigma0 * p.t < 0.0) || !(mu > 0.0)) {
-        return false;  // not heading in, or no periapsis to head for
+    // An ellipse's start heads for periapsis whichever way it is flown: in,
+    // or out through apoapsis (at apoapsis, sigma0 = 0, either way). A
+    // hyperbola's heads in or never reaches it.
+    const bool heading_in = sigma0 * p.t < 0.0 || (sigma0 == 0.0 && p.t != 0.0);
+    const bool elliptic_outbound = alpha < 0.0 && sigma0 * p.t > 0.0;
+    if (!(heading_in || elliptic_outbound) || !(mu > 0.0)) {
+        return false;  // not heading for a periapsis, or none to head for
     }
 
     // Whether the start lies beyond so many periapsis distances: r0 > k rp
@@ -47,7 +54,12 @@ bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, Peri
         return false;
     }
 
-    return locate_periapsis(s, p, ratio, anchor);
+    if (!locate_periapsis(s, p, ratio, anchor)) {
+        return false;
+    }
+    // An ellipse flown out reaches its periapsis only past apoapsis, half a
+    // period from the last passage.
+    return !elliptic_outbound || std::fabs(anchor.tau0 + p.t) > 0.5 * orbital_period(p);
 }
 
 bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double ratio,

@@ -21,10 +21,11 @@ struct PeriapsisAnchor {
     double alpha_rounding;  // estimated error of alpha, from the start
 };
 
-// A flight of problem p from s is re-anchored when it heads in (towards
-// periapsis in the direction of time) from more than so many periapsis
-// distances, on an orbit with a periapsis (mu above zero, angular momentum
-// and eccentricity not zero). Short of these ratios the bracketed
+// A flight of problem p from s is re-anchored when it heads for periapsis
+// from more than so many periapsis distances, on an orbit with a periapsis
+// (mu above zero, angular momentum and eccentricity not zero): in, in the
+// direction of time, or on an ellipse out through apoapsis (from apoapsis,
+// either way). Short of these ratios the bracketed
 // iteration from the start loses no more than a few hundred units in the
 // last place (the cube of the ratio on a hyperbola, the square on an
 // ellipse), and is kept.

@@ -129,11 +129,8 @@ void expect_bit_identical(const std::vector<PropagationInput>& problems, Way way
     EXPECT_EQ(solved, scalar_solved);
 }
 
-// The flights of the reference table, from psi 0 and again from a psi
-// close to the root, as the program's later steps start.
-std::vector<PropagationInput> reference_problems() {
-    const ReferenceTable table = read_reference_table("propagation.tsv");
-    std::vector<PropagationInput> problems;
+// Appends the flights of table, from psi 0 and from a psi close to the root.
+void append_reference_problems(const ReferenceTable& table, std::vector<PropagationInput>& problems) {
     for (const std::vector<std::string>& row : table.rows) {
         const StateVector s{field_value(table, row, "rx"), field_value(table, row, "ry"),
                             field_value(table, row, "rz"), field_value(table, row, "vx"),
@@ -144,6 +141,16 @@ std::vector<PropagationInput> reference_problems() {
         propagate_universal(input, ignored);
         input.psi *= 1.001;
         problems.push_back(input);
+    }
+}
+
+// The flights of the reference tables (of every conic, and of very
+// eccentric ellipses from far out, flown from periapsis), from psi 0 and
+// again from a psi close to the root, as the program's later steps start.
+std::vector<PropagationInput> reference_problems() {
+    std::vector<PropagationInput> problems;
+    for (const char* name : {"propagation.tsv", "propagation_far_ellipses.tsv"}) {
+        append_reference_problems(read_reference_table(name), problems);
     }
     return problems;
 }

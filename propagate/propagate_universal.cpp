@@ -111,16 +111,19 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
     }
     prepared.psi_offset = 0.0;
 
-    // A flight from far out is flown from periapsis.
-    prepared.anchored = p.sigma0 * p.t < 0.0 && anchor_at_periapsis(input.state, p, prepared.anchor);
+    // A flight from far out is flown from periapsis; on an ellipse, from the
+    // passage nearest its end, forwards or backwards.
+    prepared.anchored = anchor_at_periapsis(input.state, p, prepared.anchor);
     if (prepared.anchored) {
         p = PropagationProblem{prepared.anchor.rp, 0.0, p.alpha, p.mu, prepared.anchor.tau0 + input.t};
         prepared.psi_offset = prepared.anchor.psi0;
     }
 
-    // A flight of many revolutions is flown for what is left of its last.
+    // Else a flight of many revolutions is flown for what is left of its last.
     prepared.periods = WholePeriods{0.0, 0.0, 0.0};
-    if (spans_many_revolutions(p) && remove_whole_periods(p, prepared.periods)) {
+    const bool periods_removed = prepared.anchored ? remove_periods_to_nearest_passage(p, prepared.periods)
+                                                   : remove_whole_periods(p, prepared.periods);
+    if (periods_removed) {
         prepared.periods.time_error =
             removed_time_error(p, prepared.periods, propagation_alpha_rounding(input.state, input.mu));
         prepared.psi_offset -= prepared.periods.count * prepared.periods.psi_period;

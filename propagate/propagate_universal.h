@@ -43,10 +43,13 @@ inline constexpr double propagation_accuracy_limit = 1e-5;
 // steps, expansion and bisection of the bracket, never beyond the bound
 // |t| / periapsis of the root) solves it to double precision. A flight that
 // heads in from far out (more than 8 periapsis distances on a hyperbola or
-// parabola, 64 on an ellipse) is flown from the state at periapsis instead,
-// found from the angular momentum, the eccentricity vector and Kepler's
-// equation in universal form, so that every flight is solved from the end
-// nearer the centre. The final psi of a solved propagation (from the start,
+// parabola, 64 on an ellipse), or on an ellipse heads out from there past
+// apoapsis (from apoapsis, either way), is flown from the state at
+// periapsis instead, found from the angular momentum, the eccentricity
+// vector and Kepler's equation in universal form; on an ellipse the whole
+// periods up to the passage nearest the end are taken out, and the rest is
+// flown from that passage, forwards or backwards, so that every flight is
+// solved from the end nearer the centre. The final psi of a solved propagation (from the start,
 // on either path) is written back into input.psi.
 //
 // Returns true when the time equation was solved and the state is accurate

@@ -24,6 +24,17 @@ inline constexpr double whole_period_revolutions = 128.0;
 // other flight.
 bool remove_whole_periods(PropagationProblem& p, WholePeriods& periods);
 
+// Takes out of p.t, the time of a flight from periapsis on an ellipse, the
+// whole number of periods nearest to it, computed as remove_whole_periods
+// does, so that what is left is at most half a period either way: the leg
+// from the nearest periapsis passage, forwards or backwards. Returns false,
+// with periods.count 0 and p unchanged, where that number is 0 or p is no
+// ellipse.
+bool remove_periods_to_nearest_passage(PropagationProblem& p, WholePeriods& periods);
+
+// The period of the ellipse of p (alpha below 0), 2 pi mu / (-alpha)^1.5.
+double orbital_period(const PropagationProblem& p);
+
 // Whether p is an ellipse flown for more than whole_period_revolutions:
 // t^2 (-alpha)^3 above (2 pi n mu)^2, tested with no square root.
 inline bool spans_many_revolutions(const PropagationProblem& p) {

@@ -59,16 +59,21 @@ double median(std::vector<double> values) {
 // Each flight must be solved, within 50 times its one-ulp condition
 // estimate (or 4e-15, the rounding of a state of a few dozen operations),
 // with an accuracy estimate that is never below its error and, at the
-// median, within a factor of 1000 of it.
+// median, within a factor of 1000 of it. A flight whose conditioning alone
+// exceeds the accuracy limit over 50 cannot be given that accurately: it
+// may be refused as too inaccurate, its estimate still not below its error
+// (or above 1, where nothing of the state is left).
 constexpr double conditioning_allowance = 50.0;
 constexpr double rounding_floor = 4e-15;
 constexpr double estimate_median_limit = 1000.0;
+constexpr double refusable_conditioning = propagation_accuracy_limit / conditioning_allowance;
 
 void expect_every_flight_solved_to_its_conditioning(const char* table) {
     const std::vector<Flight> flights = read_flights(table);
     ASSERT_FALSE(flights.empty());
     struct Family {
         int count = 0;
+        int refused = 0;
         double worst_over_conditioning = 0.0;
         std::vector<double> estimate_over_error;
     };
@@ -79,13 +84,19 @@ void expect_every_flight_solved_to_its_conditioning(const char* table) {
         StateVector end{};
         PropagationReport report{};
         const bool solved = propagate_universal(input, end, &report);
-        ASSERT_EQ(report.outcome, PropagationOutcome::solved) << describe(table, f);
-        ASSERT_TRUE(solved) << describe(table, f);
         const double error = relative_state_error(f.reference, end);
-        EXPECT_LE(error, std::fmax(conditioning_allowance * f.sensitivity, rounding_floor)) << describe(table, f);
-        EXPECT_GE(report.error_estimate, error) << describe(table, f);
         Family& family = families[f.family];
         family.count += 1;
+        if (!solved && f.sensitivity > refusable_conditioning) {
+            EXPECT_EQ(report.outcome, PropagationOutcome::too_inaccurate) << describe(table, f);
+            EXPECT_GE(report.error_estimate, std::fmin(error, 1.0)) << describe(table, f);
+            family.refused += 1;
+            continue;
+        }
+        ASSERT_EQ(report.outcome, PropagationOutcome::solved) << describe(table, f);
+        ASSERT_TRUE(solved) << describe(table, f);
+        EXPECT_LE(error, std::fmax(conditioning_allowance * f.sensitivity, rounding_floor)) << describe(table, f);
+        EXPECT_GE(report.error_estimate, error) << describe(table, f);
         family.worst_over_conditioning = std::fmax(family.worst_over_conditioning, error / f.sensitivity);
         if (error > 0.0) {  // an exact answer has no ratio
             family.estimate_over_error.push_back(report.error_estimate / error);
@@ -93,12 +104,14 @@ void expect_every_flight_solved_to_its_conditioning(const char* table) {
         }
     }
     EXPECT_LE(median(estimate_over_error), estimate_median_limit) << table;
-    std::printf("  %-20s %7s %22s %24s %8s\n", "family", "flights", "worst error/condition", "median estimate/error",
-                "least");
+    std::printf("  %-20s %7s %7s %22s %24s %24s\n", "family", "flights", "refused", "worst error/condition",
+                "lowest estimate/error", "median estimate/error");
     for (const auto& [name, family] : families) {
-        std::printf("  %-20s %7d %22.2f %24.3g %8.3g\n", name.c_str(), family.count, family.worst_over_conditioning,
-                    median(family.estimate_over_error),
-                    *std::min_element(family.estimate_over_error.begin(), family.estimate_over_error.end()));
+        const std::vector<double>& ratios = family.estimate_over_error;
+        std::printf("  %-20s %7d %7d %22.2f %24.3g %24.3g\n", name.c_str(), family.count, family.refused,
+                    family.worst_over_conditioning,
+                    ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end()),
+                    ratios.empty() ? 0.0 : median(ratios));
     }
 }
 
@@ -115,6 +128,16 @@ TEST(PropagationFlybyAccuracy, EveryFlybyIsSolvedToItsConditioning) {
 // though they are as accurate as their conditioning.
 TEST(PropagationFlybyAccuracy, ThousandsOfRevolutionsAreSolvedToTheirConditioning) {
     expect_every_flight_solved_to_its_conditioning("propagation_revolutions.tsv");
+}
+
+// Regression: very eccentric ellipses (1 - e from 1e-3 to 1e-12) started at,
+// next to or away from apoapsis beyond the periapsis path's threshold, and
+// flown through one periapsis passage or many, were refused although
+// well-conditioned: "none of its digits" from 1 - e of 1e-8 on. The first
+// rows are the flights from apoapsis for 1.02, 3.3 and 40.25 periods at
+// periapsis 7000 km and 1 - e of 1e-4, 1e-6, 1e-8 and 1e-10.
+TEST(PropagationFlybyAccuracy, EccentricEllipsesFromFarOutAreSolvedToTheirConditioning) {
+    expect_every_flight_solved_to_its_conditioning("propagation_far_ellipses.tsv");
 }
 
 }  // namespace

@@ -218,11 +218,13 @@ def reference(r0, v0, mu, t, dps, record):
     return r1, v1
 
 
-def table_rows(cases, record, extra_columns):
+def table_rows(cases, record, extra_columns, more_dps=0):
+    """The rows of cases, worked at working_dps(ratio) and more_dps digits
+    more (for flights whose own amplification is large)."""
     rows = []
     for name, r0, v0, mu, t, extra in cases:
         ratio, e = distance_ratio(r0, v0, mu, t)
-        dps = working_dps(ratio)
+        dps = working_dps(ratio) + more_dps
         r1, v1 = reference(r0, v0, mu, t, dps, record)
         sens = universal.one_ulp_sensitivity(r0, v0, mu, t, dps)
         values = {"ratio": ratio, "e": e, "sensitivity": sens}
@@ -294,8 +296,111 @@ def table_revolutions(out, record):
     return {"revolutions": len(rows)}
 
 
+# ------------------------------------------- very eccentric ellipses from far
+
+FAR_ELLIPSE_EXTRA = ["revolutions", "e", "sensitivity"]
+
+
+def elliptic_period(rp, e, mu):
+    return 2 * mp.pi * mp.sqrt((mp.mpf(rp) / (1 - mp.mpf(e))) ** 3 / mu)
+
+
+def far_ellipse_flight(rng, r0, v0, mu, rp, e, nu0, s):
+    """The doubles of the flight from (r0, v0), at true anomaly nu0 of the
+    ellipse (rp, e), for n whole periods (n the whole part of 0.1..1000) and
+    on to an end near periapsis (1..10 periapsis distances) or far out
+    (100 periapsis distances to apoapsis), on either branch, in the
+    direction s of time."""
+    revolutions = log_uniform(rng, 0.1, 1000.0)
+    ra = rp * (1.0 + e) / (1.0 - e)
+    if rng.random() < 0.5:
+        distance = rp * 10 ** rng.uniform(0.0, 1.0)
+    else:
+        distance = log_uniform(rng, 100.0 * rp, ra)
+    nu1 = anomaly_at_distance(rp, e, distance, 1 if rng.random() < 0.5 else -1)
+    with mp.workdps(BASE_DPS + 30):
+        period = elliptic_period(rp, e, mu)
+        start = period / 2 if abs(nu0) == math.pi else time_from_periapsis(rp, e, nu0, mu)
+        leg = (time_from_periapsis(rp, e, nu1, mu) - start) % period
+        if s < 0:
+            leg -= period
+        t = float(s * int(revolutions) * period + leg)
+        rv, vv = vec(r0), vec(v0)
+        a = 1 / (2 / norm(rv) - dot(vv, vv) / mu)
+        extra = {"revolutions": abs(mp.mpf(t)) / (2 * mp.pi * mp.sqrt(a ** 3 / mu)),
+                 "e": norm(el.eccentricity_vector(rv, vv, mp.mpf(mu)))}
+    return r0, v0, mu, t, extra
+
+
+def apoapsis_state(rp, e, mu, s):
+    """The start at apoapsis on the axes: r = (-ra, 0, 0), v = (0, -s va, 0)."""
+    with mp.workdps(BASE_DPS + 20):
+        e = mp.mpf(e)
+        ra = mp.mpf(rp) * (1 + e) / (1 - e)
+        va = mp.sqrt(mu * (1 - e) / (mp.mpf(rp) * (1 + e)))
+        return (-float(ra), 0.0, 0.0), (0.0, -s * float(va), 0.0)
+
+
+def far_ellipse(rng, where):
+    """1 - e from 1e-12 to 1e-3, started at apoapsis (on the axes), next to
+    it (1e-12..1e-2 rad) or anywhere beyond 100 periapsis distances."""
+    mu, rp = pick_units(rng)
+    e = 1.0 - log_uniform(rng, 1e-12, 1e-3)
+    s = 1 if rng.random() < 0.5 else -1
+    if where == "at_apoapsis":
+        r0, v0 = apoapsis_state(rp, e, mu, 1 if rng.random() < 0.5 else -1)
+        return far_ellipse_flight(rng, r0, v0, mu, rp, e, math.pi, s)
+    if where == "near_apoapsis":
+        nu0 = math.pi - log_uniform(rng, 1e-12, 1e-2) * (1 if rng.random() < 0.5 else -1)
+    else:
+        ra = rp * (1.0 + e) / (1.0 - e)
+        nu0 = anomaly_at_distance(rp, e, log_uniform(rng, 100.0 * rp, ra), 1 if rng.random() < 0.5 else -1)
+    with mp.workdps(BASE_DPS + 20):
+        i, lan, w = random_angles(rng)
+        r0, v0 = el.state_from_periapsis(rp, e, mp.mpf(i), mp.mpf(lan), mp.mpf(w), mp.mpf(nu0), mu)
+        r0, v0 = tuple(float(x) for x in r0), tuple(float(x) for x in v0)
+    return far_ellipse_flight(rng, r0, v0, mu, rp, e, nu0, s)
+
+
+def example_flights():
+    """Periapsis 7000 km, 1 - e of 1e-4 to 1e-10, started at apoapsis and
+    flown for 1.02, 3.3 and 40.25 periods."""
+    for d in (1e-4, 1e-6, 1e-8, 1e-10):
+        r0, v0 = apoapsis_state(7000.0, 1.0 - d, MU_KM, 1)
+        with mp.workdps(BASE_DPS + 20):
+            rv, vv = vec(r0), vec(v0)
+            a = 1 / (2 / norm(rv) - dot(vv, vv) / MU_KM)
+            period = 2 * mp.pi * mp.sqrt(a ** 3 / MU_KM)
+            e = norm(el.eccentricity_vector(rv, vv, mp.mpf(MU_KM)))
+            for periods in ("1.02", "3.3", "40.25"):
+                t = float(mp.mpf(periods) * period)
+                yield r0, v0, MU_KM, t, {"revolutions": abs(mp.mpf(t)) / period, "e": e}
+
+
+FAR_ELLIPSE_FAMILIES = [("at_apoapsis", 40), ("near_apoapsis", 40), ("far_out", 60)]
+
+
+def table_far_ellipses(out, record):
+    rng = random.Random(20261225)
+    cases = [("example", r0, v0, mu, t, extra) for r0, v0, mu, t, extra in example_flights()]
+    counts = {"example": len(cases)}
+    for name, count in FAR_ELLIPSE_FAMILIES:
+        for _ in range(count):
+            r0, v0, mu, t, extra = far_ellipse(rng, name)
+            cases.append((name, r0, v0, mu, t, extra))
+        counts[name] = count
+    # A flight of hundreds of turns that ends near periapsis amplifies
+    # rounding by up to 1e20: 30 digits more keep the flight back within
+    # the self-check.
+    rows = table_rows(cases, record, FAR_ELLIPSE_EXTRA, more_dps=30)
+    tables.write_table(os.path.join(out, "propagation_far_ellipses.tsv"),
+                       STATE_COLUMNS + FAR_ELLIPSE_EXTRA, rows)
+    return counts
+
+
 def write_tables(out, record):
-    """Writes both tables; returns the row counts by family."""
+    """Writes the three tables; returns the row counts by family."""
     counts = table_flybys(out, record)
     counts.update(table_revolutions(out, record))
+    counts.update(table_far_ellipses(out, record))
     return counts
