@@ -1,0 +1,366 @@
+// The compiled part of the Python package twobody: the library's routines
+// over flat arrays of already broadcast inputs, each element with a status.
+// Broadcasting, the failure policy and the named results are the Python
+// part's (twobody/_api.py).
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cli/conversions.h"
+#include "common/arithmetic_faults.h"
+#include "common/messages.h"
+#include "common/parallel_chunks.h"
+#include "elem2rv/elements_to_state.h"
+#include "propagate/propagate_batch.h"
+#include "propagate/propagate_parallel.h"
+#include "rv2elem/state_to_elements.h"
+
+namespace py = pybind11;
+
+namespace twobody {
+namespace {
+
+// What became of one element of a call; the codes are the package's
+// twobody.STATUS.
+enum Status : std::uint8_t {
+    ok,
+    input_not_finite,
+    mu_not_positive,
+    unsolved,
+    uncertain,
+    no_digits,
+    division_by_zero,
+    overflow,
+    invalid_operation,
+    not_elliptic,
+    angle_too_large,
+};
+
+// The message of each status, in the order of the codes.
+std::vector<std::string> status_messages() {
+    char uncertain_text[80];
+    std::snprintf(uncertain_text, sizeof uncertain_text,
+                  "rounding leaves it uncertain by more than %g of its size", propagation_accuracy_limit);
+    return {"computed",
+            "an input is not a finite number",
+            "mu is not positive",
+            "the time equation could not be solved",
+            uncertain_text,
+            "rounding leaves none of its digits",
+            describe_arithmetic_faults(FE_DIVBYZERO),
+            describe_arithmetic_faults(FE_OVERFLOW),
+            describe_arithmetic_faults(FE_INVALID),
+            "the orbit is not elliptic (e from 0 below 1 and a above 0 are needed)",
+            "an angle beyond 2^31 radians loses its sine and cosine"};
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// The status of arithmetic faults raised (any not-finite result without a
+// fault counts as an invalid operation).
+Status fault_status(int faults) {
+    if ((faults & FE_DIVBYZERO) != 0) {
+        return division_by_zero;
+    }
+    if ((faults & FE_OVERFLOW) != 0) {
+        return overflow;
+    }
+    return invalid_operation;
+}
+
+// The notices and fault lines of a call as a bitmask, bit k for the
+// Message of value k.
+std::uint16_t notice_bits(const Messages& messages) {
+    std::uint16_t bits = 0;
+    for (int k = 0; k < messages.count && k < messages_capacity; ++k) {
+        bits = static_cast<std::uint16_t>(bits | (1u << static_cast<unsigned>(messages.items[k])));
+    }
+    return bits;
+}
+
+bool has_message(const Messages& messages, Message wanted) {
+    return (notice_bits(messages) & (1u << static_cast<unsigned>(wanted))) != 0;
+}
+
+// The inputs' check shared by every routine: finite numbers, and mu above 0.
+Status input_status(bool finite, double mu) {
+    if (!finite) {
+        return input_not_finite;
+    }
+    return mu > 0.0 ? ok : mu_not_positive;
+}
+
+using Reals = py::array_t<double, py::array::forcecast>;
+using Statuses = py::array_t<std::uint8_t>;
+using Notices = py::array_t<std::uint16_t>;
+
+// A new C-contiguous array of doubles, of n rows of width values (width 0:
+// a flat array of n).
+Reals new_reals(py::ssize_t n, py::ssize_t width = 0) {
+    return width == 0 ? Reals(n) : Reals({n, width});
+}
+
+void require_rows(const char* name, const py::array& a, py::ssize_t n, py::ssize_t width) {
+    const bool fits = width == 0 ? (a.ndim() == 1 && a.shape(0) == n)
+                                 : (a.ndim() == 2 && a.shape(0) == n && a.shape(1) == width);
+    if (!fits) {
+        throw py::value_error(std::string(name) + ": the flat inputs do not have matching shapes");
+    }
+}
+
+// The propagation of n problems: r, v (n, 3), t, mu, psi (n,).
+py::tuple propagate_flat(const Reals& r, const Reals& v, const Reals& t, const Reals& mu, const Reals& psi,
+                         unsigned threads) {
+    const py::ssize_t n = t.shape(0);
+    require_rows("r", r, n, 3);
+    require_rows("v", v, n, 3);
+    require_rows("mu", mu, n, 0);
+    require_rows("psi", psi, n, 0);
+    Reals r_out = new_reals(n, 3);
+    Reals v_out = new_reals(n, 3);
+    Reals estimate_out = new_reals(n);
+    Statuses status_out(n);
+    const auto r_in = r.unchecked<2>();
+    const auto v_in = v.unchecked<2>();
+    const auto t_in = t.unchecked<1>();
+    const auto mu_in = mu.unchecked<1>();
+    const auto psi_in = psi.unchecked<1>();
+    auto r_to = r_out.mutable_unchecked<2>();
+    auto v_to = v_out.mutable_unchecked<2>();
+    auto estimate_to = estimate_out.mutable_unchecked<1>();
+    auto status_to = status_out.mutable_unchecked<1>();
+
+    const auto chunk_work = [&](std::size_t begin, std::size_t end) {
+        const std::size_t count = end - begin;
+        std::vector<PropagationInput> inputs(count);
+        std::vector<StateVector> outputs(count);
+        std::vector<PropagationReport> reports(count);
+        std::vector<int> faults(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            const auto k = static_cast<py::ssize_t>(begin + j);
+            inputs[j] = PropagationInput{{r_in(k, 0), r_in(k, 1), r_in(k, 2), v_in(k, 0), v_in(k, 1), v_in(k, 2)},
+                                         t_in(k), mu_in(k), psi_in(k)};
+        }
+        // The batch is fastest from clear flags: with one raised, every
+        // group of its lanes is formed again by the scalar routine.
+        clear_arithmetic_faults();
+        propagate_universal(inputs, outputs, reports, faults);
+        for (std::size_t j = 0; j < count; ++j) {
+            const auto k = static_cast<py::ssize_t>(begin + j);
+            const PropagationInput& in = inputs[j];
+            const PropagationReport& report = reports[j];
+            const StateVector& s = outputs[j];
+            Status status = input_status(is_finite(in.state) && std::isfinite(in.t), in.mu);
+            if (status == ok && (faults[j] != 0 || (report.outcome != PropagationOutcome::unsolved && !is_finite(s)))) {
+                status = fault_status(faults[j]);
+            } else if (status == ok && report.outcome == PropagationOutcome::too_inaccurate) {
+                status = report.error_estimate < 1.0 ? uncertain : no_digits;
+            } else if (status == ok && report.outcome == PropagationOutcome::unsolved) {
+                status = unsolved;
+            }
+            const bool good = status == ok;
+            r_to(k, 0) = good ? s.rx : nan;
+            r_to(k, 1) = good ? s.ry : nan;
+            r_to(k, 2) = good ? s.rz : nan;
+            v_to(k, 0) = good ? s.vx : nan;
+            v_to(k, 1) = good ? s.vy : nan;
+            v_to(k, 2) = good ? s.vz : nan;
+            estimate_to(k) = good ? report.error_estimate : nan;
+            status_to(k) = status;
+        }
+    };
+    {
+        py::gil_scoped_release released;
+        // The work of each chunk raises the flags of its own thread; the
+        // caller's come back as they were.
+        const int flags_before = raised_arithmetic_faults();
+        run_in_chunks(static_cast<std::size_t>(n), threads, propagation_chunk, chunk_work);
+        clear_arithmetic_faults_except(flags_before);
+    }
+    return py::make_tuple(r_out, v_out, estimate_out, status_out);
+}
+
+// The elements of n states: r, v (n, 3), mu (n,). The ten values of each
+// as a row: a, e, i, lan, w, m, true and eccentric anomaly, p, period.
+py::tuple state_to_elements_flat(const Reals& r, const Reals& v, const Reals& mu) {
+    const py::ssize_t n = mu.shape(0);
+    require_rows("r", r, n, 3);
+    require_rows("v", v, n, 3);
+    Reals values_out = new_reals(n, 10);
+    Notices notices_out(n);
+    Statuses status_out(n);
+    const auto r_in = r.unchecked<2>();
+    const auto v_in = v.unchecked<2>();
+    const auto mu_in = mu.unchecked<1>();
+    auto values_to = values_out.mutable_unchecked<2>();
+    auto notices_to = notices_out.mutable_unchecked<1>();
+    auto status_to = status_out.mutable_unchecked<1>();
+    {
+        py::gil_scoped_release released;
+        const int flags_before = raised_arithmetic_faults();
+        for (py::ssize_t k = 0; k < n; ++k) {
+            const StateVector s{r_in(k, 0), r_in(k, 1), r_in(k, 2), v_in(k, 0), v_in(k, 1), v_in(k, 2)};
+            OrbitalElements el{};
+            DerivedQuantities dq{};
+            Messages messages{};
+            clear_arithmetic_faults();
+            state_to_elements(s, mu_in(k), el, dq, &messages);
+            const int faults = raised_arithmetic_faults();
+            const double values[10] = {el.a, el.e, el.i, el.lan, el.w, el.m,
+                                       dq.true_anom, dq.eccen_anom, dq.semi_latus_rectum, dq.period};
+            bool finite = true;
+            for (const double x : values) {
+                finite = finite && std::isfinite(x);
+            }
+            Status status = input_status(is_finite(s) && std::isfinite(mu_in(k)), mu_in(k));
+            if (status == ok && (faults != 0 || !finite)) {
+                status = fault_status(faults);
+            }
+            for (int j = 0; j < 10; ++j) {
+                values_to(k, j) = status == ok ? values[j] : nan;
+            }
+            notices_to(k) = notice_bits(messages);
+            status_to(k) = status;
+        }
+        clear_arithmetic_faults();
+        if (flags_before != 0) {
+            std::feraiseexcept(flags_before);
+        }
+    }
+    return py::make_tuple(values_out, notices_out, status_out);
+}
+
+// The states of n element sets: elements (n, 6) as a, e, i, lan, w, m
+// (degrees), mu (n,).
+py::tuple elements_to_state_flat(const Reals& elements, const Reals& mu) {
+    const py::ssize_t n = mu.shape(0);
+    require_rows("elements", elements, n, 6);
+    Reals r_out = new_reals(n, 3);
+    Reals v_out = new_reals(n, 3);
+    Notices notices_out(n);
+    Statuses status_out(n);
+    const auto el_in = elements.unchecked<2>();
+    const auto mu_in = mu.unchecked<1>();
+    auto r_to = r_out.mutable_unchecked<2>();
+    auto v_to = v_out.mutable_unchecked<2>();
+    auto notices_to = notices_out.mutable_unchecked<1>();
+    auto status_to = status_out.mutable_unchecked<1>();
+    {
+        py::gil_scoped_release released;
+        const int flags_before = raised_arithmetic_faults();
+        for (py::ssize_t k = 0; k < n; ++k) {
+            const OrbitalElements el{el_in(k, 0), el_in(k, 1), el_in(k, 2), el_in(k, 3), el_in(k, 4), el_in(k, 5)};
+            StateVector s{nan, nan, nan, nan, nan, nan};
+            Messages messages{};
+            clear_arithmetic_faults();
+            const int refused = elements_to_state_degrees(el, mu_in(k), s, &messages);
+            const int faults = raised_arithmetic_faults();
+            Status status = input_status(is_finite(el) && std::isfinite(mu_in(k)), mu_in(k));
+            if (status == ok && refused != 0) {
+                status = not_elliptic;
+            } else if (status == ok && (faults != 0 || !is_finite(s))) {
+                status = fault_status(faults);
+            } else if (status == ok && (has_message(messages, Message::sin_tloss) ||
+                                        has_message(messages, Message::cos_tloss))) {
+                status = angle_too_large;
+            }
+            const bool good = status == ok;
+            r_to(k, 0) = good ? s.rx : nan;
+            r_to(k, 1) = good ? s.ry : nan;
+            r_to(k, 2) = good ? s.rz : nan;
+            v_to(k, 0) = good ? s.vx : nan;
+            v_to(k, 1) = good ? s.vy : nan;
+            v_to(k, 2) = good ? s.vz : nan;
+            notices_to(k) = notice_bits(messages);
+            status_to(k) = status;
+        }
+        clear_arithmetic_faults();
+        if (flags_before != 0) {
+            std::feraiseexcept(flags_before);
+        }
+    }
+    return py::make_tuple(r_out, v_out, notices_out, status_out);
+}
+
+// The anomalies x (degrees) of n ellipses of eccentricity e, of the kind
+// source (0 mean, 1 eccentric, 2 true), converted to the kind target.
+py::tuple convert_anomaly_flat(const Reals& x, const Reals& e, int source, int target) {
+    const py::ssize_t n = x.shape(0);
+    require_rows("e", e, n, 0);
+    if (source < 0 || source > 2 || target < 0 || target > 2) {
+        throw py::value_error("an anomaly is 0 (mean), 1 (eccentric) or 2 (true)");
+    }
+    Reals values_out = new_reals(n);
+    Statuses status_out(n);
+    const auto x_in = x.unchecked<1>();
+    const auto e_in = e.unchecked<1>();
+    auto values_to = values_out.mutable_unchecked<1>();
+    auto status_to = status_out.mutable_unchecked<1>();
+    {
+        py::gil_scoped_release released;
+        const int flags_before = raised_arithmetic_faults();
+        const auto from = static_cast<Anomaly>(source);
+        const auto to = static_cast<Anomaly>(target);
+        std::string reason;
+        for (py::ssize_t k = 0; k < n; ++k) {
+            double result = nan;
+            Messages messages{};
+            Status status = std::isfinite(x_in(k)) && std::isfinite(e_in(k)) ? ok : input_not_finite;
+            if (status == ok && !(e_in(k) >= 0.0 && e_in(k) < 1.0)) {
+                status = not_elliptic;
+            }
+            if (status == ok && !convert_between(x_in(k), e_in(k), from, to, result, messages, reason)) {
+                status = fault_status(raised_arithmetic_faults());
+            } else if (status == ok && messages.count != 0) {
+                status = angle_too_large;
+            }
+            values_to(k) = status == ok ? result : nan;
+            status_to(k) = status;
+        }
+        clear_arithmetic_faults();
+        if (flags_before != 0) {
+            std::feraiseexcept(flags_before);
+        }
+    }
+    return py::make_tuple(values_out, status_out);
+}
+
+// The notices' texts, bit k for the Message of value k.
+py::dict notice_texts() {
+    py::dict texts;
+    for (int k = 0; k <= static_cast<int>(Message::cos_tloss); ++k) {
+        std::string text = message_text(static_cast<Message>(k));
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
+        texts[py::int_(1 << k)] = text;
+    }
+    return texts;
+}
+
+}  // namespace
+}  // namespace twobody
+
+PYBIND11_MODULE(_twobody, m) {
+    using namespace twobody;
+    m.doc() = "The compiled routines of twobody over flat arrays; use the twobody package.";
+    m.def("propagate", &propagate_flat, py::arg("r"), py::arg("v"), py::arg("t"), py::arg("mu"),
+          py::arg("psi"), py::arg("threads"));
+    m.def("state_to_elements", &state_to_elements_flat, py::arg("r"), py::arg("v"), py::arg("mu"));
+    m.def("elements_to_state", &elements_to_state_flat, py::arg("elements"), py::arg("mu"));
+    m.def("convert_anomaly", &convert_anomaly_flat, py::arg("x"), py::arg("e"), py::arg("source"),
+          py::arg("target"));
+    m.def("hardware_threads", &hardware_threads);
+    py::list messages;
+    for (const std::string& text : status_messages()) {
+        messages.append(text);
+    }
+    m.attr("STATUS_MESSAGES") = py::tuple(messages);
+    m.attr("NOTICE_TEXTS") = notice_texts();
+}

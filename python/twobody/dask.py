@@ -1,0 +1,55 @@
+"""Propagation of chunked dask arrays of states, each chunk through the
+batch, on whatever scheduler dask uses (a dask.distributed cluster, or the
+threads of this process).
+
+    import dask.array as da
+    import twobody.dask
+    r = da.from_array(r_numpy, chunks=(250_000, 3))
+    v = da.from_array(v_numpy, chunks=(250_000, 3))
+    later = twobody.dask.propagate(r, v, 600.0, 398600.4418)
+    r_later, v_later, estimate, status = dask.compute(*later)
+
+The results are, bit for bit, what twobody.propagate gives for the whole
+arrays in one process.
+"""
+
+import dask.array as da
+import numpy as np
+
+import twobody
+
+_COLUMNS = 8  # r (3), v (3), the error estimate and the status, side by side
+
+
+def _propagate_chunk(r, v, t, mu, psi, threads):
+    got = twobody.propagate(r, v, t[:, 0], mu[:, 0], psi=psi[:, 0], threads=threads, errors="ignore")
+    return np.column_stack([got.r, got.v, got.error_estimate, got.status.astype(np.float64)])
+
+
+def _per_state(name, value, rows):
+    """value (a number or an array of one per state) as an (n, 1) dask array
+    chunked as the states are."""
+    array = da.asarray(value, dtype=np.float64)
+    if array.ndim > 1:
+        raise ValueError(f"{name} must be a number or one number per state")
+    return da.broadcast_to(array, (sum(rows),)).rechunk((rows,))[:, None]
+
+
+def propagate(r, v, t, mu, *, psi=None, threads=1):
+    """twobody.propagate over dask arrays r and v of shape (n, 3), chunked
+    along their first axis (each chunk goes through the batch as a whole),
+    with t, mu and psi numbers or arrays of n. Returns a Propagation of dask
+    arrays; failed states have a non-zero status and NaN, as with
+    errors="ignore" (test the status, or use twobody.STATUS). threads is the
+    threads= of each chunk's call."""
+    r = da.asarray(r, dtype=np.float64)
+    v = da.asarray(v, dtype=np.float64)
+    if r.ndim != 2 or r.shape[1] != 3 or v.shape != r.shape:
+        raise ValueError(f"r and v must both have shape (n, 3), not {r.shape} and {v.shape}")
+    rows = r.chunks[0]
+    r = r.rechunk((rows, 3))
+    v = v.rechunk((rows, 3))
+    columns = [_per_state(name, value, rows) for name, value in (("t", t), ("mu", mu), ("psi", 0.0 if psi is None else psi))]
+    packed = da.map_blocks(_propagate_chunk, r, v, *columns, threads=threads, dtype=np.float64,
+                           chunks=(rows, (_COLUMNS,)))
+    return twobody.Propagation(packed[:, 0:3], packed[:, 3:6], packed[:, 6], packed[:, 7].astype(np.uint8))
