@@ -5,6 +5,7 @@
 
 #include "cli/invocation.h"
 #include "cli/run.h"
+#include "common/report.h"
 
 int main(int argc, char** argv) {
     using namespace twobody;
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     Invocation invocation;
     switch (parse_invocation(argc, argv, invocation)) {
     case ParseOutcome::done:
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return finish_output("twobody");
     case ParseOutcome::usage_error:
         return usage_status;
     case ParseOutcome::run:

@@ -7,6 +7,7 @@
 
 #include "cli/numbers.h"
 #include "common/real_field.h"
+#include "common/report.h"
 
 namespace twobody {
 
@@ -125,6 +126,7 @@ void write_header(OutputFormat format, const OutputLayout& layout) {
     }
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
+    output_failed();
 }
 
 void write_row(OutputFormat format, const OutputLayout& layout, const double* values,
@@ -140,13 +142,14 @@ void write_row(OutputFormat format, const OutputLayout& layout, const double* va
         write_row_jsonl(layout, values, messages);
         break;
     }
+    output_failed();
 }
 
 void write_notes(const std::string& where, const Messages& messages) {
     if (kept_messages(&messages) == 0) {
         return;
     }
-    std::fflush(stdout);
+    flush_output();
     const std::string prefix = where.empty() ? std::string(program) + ": "
                                              : std::string(program) + ": " + where + ": ";
     for (int k = 0; k < kept_messages(&messages); ++k) {
@@ -158,7 +161,7 @@ void write_notes(const std::string& where, const Messages& messages) {
 }
 
 void write_error(const std::string& where, const std::string& message) {
-    std::fflush(stdout);
+    flush_output();
     if (where.empty()) {
         std::fprintf(stderr, "%s: %s\n", program, message.c_str());
     } else {

@@ -37,6 +37,9 @@ struct OutputLayout {
 // "cos-tloss".
 const char* message_name(Message m);
 
+// A failed write is noted as it happens (output_failed of common/report.h
+// then says so and keeps the reason).
+
 // Writes the header row of csv; nothing for the other formats.
 void write_header(OutputFormat format, const OutputLayout& layout);
 

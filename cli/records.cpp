@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/numbers.h"
+#include "common/report.h"
 
 namespace twobody {
 
@@ -249,7 +250,7 @@ RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& 
         if (stream.end == sizeof stream.buffer) {
             return line_too_long(stream, fault);
         }
-        std::fflush(stdout);
+        flush_output();
         const ssize_t got = ::read(stream.descriptor, stream.buffer + stream.end,
                                    sizeof stream.buffer - stream.end);
         if (got < 0) {

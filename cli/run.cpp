@@ -107,7 +107,8 @@ bool write_flight(const Invocation& invocation, const std::string& where, double
 // The rows of the chunk's states at every time, record by record, each
 // time's flights of all the records in one batch call; the first solve of
 // each record starts from --psi and each later one from the psi the time
-// before it reached. Empties the chunk. True when every flight was computed.
+// before it reached. Empties the chunk. True when every flight was computed;
+// false too when a write fails, at which it stops.
 bool propagate_chunk(const Invocation& invocation, FlightChunk& chunk) {
     const int n = chunk.count;
     const long long count = invocation.times.count;
@@ -129,6 +130,10 @@ bool propagate_chunk(const Invocation& invocation, FlightChunk& chunk) {
                 if (!write_flight(invocation, chunk.where[j], time_at(invocation.times, k),
                                   chunk.flights[slot], chunk.outputs[slot])) {
                     all_computed = false;
+                }
+                if (output_failed()) {
+                    chunk.count = 0;
+                    return false;
                 }
             }
         }
@@ -238,7 +243,8 @@ int run_invocation(const Invocation& invocation) {
             status = failure_status;
         }
     };
-    for (;;) {
+    // The run stops at the first write that fails.
+    while (!output_failed()) {
         const InputWait wait = chunk->count == 0 ? InputWait::may_wait : InputWait::no_wait;
         const RecordRead got = next_record(source, *layout, values, place, wait);
         if (got == RecordRead::pending) {
@@ -272,7 +278,9 @@ int run_invocation(const Invocation& invocation) {
             status = failure_status;
         }
     }
-    propagate_waiting();
+    if (!output_failed()) {
+        propagate_waiting();
+    }
     if (stream) {
         close_record_stream(*stream);
     }

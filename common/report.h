@@ -23,6 +23,19 @@ void report_math_fault(const char* function, const char* fault);
 // output.
 void report_line(const char* line);
 
+// Flushes standard output, noting a failure as output_failed does.
+void flush_output();
+
+// Whether a write to standard output has failed so far. The first call that
+// finds the stream's error flag keeps errno as the reason, so it is called
+// right after each write or flush whose failure should stop a run at once.
+bool output_failed();
+
+// Reports "PROGRAM: cannot write the results to standard output: REASON"
+// (the reason kept by output_failed, or none when there is none) and
+// returns failure_status.
+int report_output_failure(const char* program);
+
 // Flushes standard output at the normal end of a run. Returns 0, or reports
 // that the results could not be written and returns failure_status.
 int finish_output(const char* program);

@@ -210,8 +210,45 @@ TEST(Abuse, TheDeckProgramsReadBoundedInput) {
         {"a deck number without end", {"propagate", {}, "long-number.deck\n"}, 1,
          "propagate: deck \"long-number.deck\", line 1, column 10: value 3 of 10 (position z): "
          "\"555555555555555555555555...\" runs beyond 512 characters, the most a number may have\n"},
+        {"twobody < /dev/zero", {"twobody", {"elements", "--mu", "1"}, "", "/dev/zero"}, 1,
+         "twobody: 1:1: the line is longer than 65536 bytes\n"},
         {"a deck that is standard input, from a pipe", {"propagate", {}, "/dev/stdin\n" + leo_deck}, 0, ""},
         {"the same, from a pipe of elements", {"elem2rv", {}, "/dev/stdin\n" + leo_elements}, 0, ""},
+    };
+    for (const AbuseCase& c : cases) {
+        expect_case(c, scratch);
+    }
+}
+
+// Output to a full disk or into a pipe whose reader has gone (SIGPIPE
+// ignored) stops a run at its first failed write, with the reason, however
+// much it had still to write; --help and --version too.
+TEST(Abuse, AFailedWriteStopsTheRunAtOnceWithItsReason) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    Scratch scratch;
+    scratch.write("leo.deck", leo_deck);
+    // A billion rows, were the writes not checked.
+    const std::vector<std::string> long_grid{"propagate", "--mu", "398600.4418", "--from", "0", "--to", "1e9",
+                                             "--step", "1", "7000", "100", "-50", "0.5", "7.5", "1"};
+    const std::string full = "cannot write the results to standard output: No space left on device\n";
+    const std::string gone = "cannot write the results to standard output: Broken pipe\n";
+    const AbuseCase cases[] = {
+        {"a long grid to a full disk", {"twobody", long_grid, "", nullptr, Out::device, "/dev/full"}, 1,
+         "twobody: " + full},
+        {"a long grid into a pipe whose reader has gone", {"twobody", long_grid, "", nullptr, Out::gone_reader}, 1,
+         "twobody: " + gone},
+        {"a stream of records to a full disk", {"twobody", {"elements", "--mu", "1", "--format", "csv"}, "", "/dev/zero",
+                                                Out::device, "/dev/full"}, 1,
+         "twobody: 1:1: the line is longer than 65536 bytes\ntwobody: " + full},
+        {"--help to a full disk", {"twobody", {"--help"}, "", nullptr, Out::device, "/dev/full"}, 1, "twobody: " + full},
+        {"--version to a full disk", {"twobody", {"--version"}, "", nullptr, Out::device, "/dev/full"}, 1,
+         "twobody: " + full},
+        {"a deck program to a full disk", {"propagate", {}, "leo.deck\n", nullptr, Out::device, "/dev/full"}, 1,
+         "propagate: " + full},
+        {"a deck program into a pipe whose reader has gone", {"propagate", {}, "leo.deck\n", nullptr,
+                                                              Out::gone_reader}, 1, "propagate: " + gone},
     };
     for (const AbuseCase& c : cases) {
         expect_case(c, scratch);
