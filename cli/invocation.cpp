@@ -4,10 +4,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "cli/numbers.h"
+#include "cli/suggestions.h"
 
 #ifndef TWOBODY_VERSION
 #error "TWOBODY_VERSION is set by the build"
@@ -38,6 +41,7 @@ struct OptionTexts {
     std::string e;
     std::string anomaly_from;
     std::string anomaly_to;
+    bool keep_going = false;
     std::vector<std::string> numbers;
 };
 
@@ -46,21 +50,24 @@ constexpr const char* main_description =
     "anomaly: every number agrees with what those programs compute.";
 
 constexpr const char* main_footer = R"(
+twobody help SUBCOMMAND shows the options of a subcommand, as twobody SUBCOMMAND --help.
+
 Records are read from the numbers given as arguments (one record), or one a line from
 --input FILE or standard input: numbers separated by blanks or commas; '#' starts a
 comment; blank lines are passed over. A first line that does not begin with a number is
-a header naming the columns: the values are then taken from the columns of their names,
-so the csv that twobody writes can be read back. Put '--' before arguments that begin
-with '-.' (such as -.5).
+a header naming the columns (quoted or not, in any case): the values are then taken from
+the columns of their names, so the csv that twobody writes can be read back. Put '--'
+before arguments that begin with '-.' (such as -.5).
 
 Output (--format): text, the programs' real field, one row a line; csv, a header row and
-the shortest numbers that read back to the same doubles; jsonl, one JSON object a line.
+the shortest numbers that read back to the same doubles, angles in [0, 360); jsonl, one
+JSON object a line, its numbers as in csv.
 Notices (a parabolic, equatorial or circular orbit) and math-function fault lines are a
 "notices" column in csv and jsonl, and notes on standard error in text.
 
 Exit status: 0 when every record was computed; 1 on a bad record (the run stops there,
-with the rows before it written) or a record that cannot be computed (an error line, and
-the run goes on); 2 on a usage error.
+with the rows before it written; with --keep-going it goes on) or a record that cannot be
+computed (an error line, and the run goes on); 2 on a usage error.
 
 Example:
   twobody elements --mu 398600.4418 6800 1200 -300 -1.2 6.9 3.1)";
@@ -134,27 +141,155 @@ long long whole_number_option(const std::string& option, const std::string& text
     return value;
 }
 
-Anomaly anomaly_option(const std::string& text) {
+Anomaly anomaly_option(const std::string& option, const std::string& text) {
     if (text == "mean") return Anomaly::mean;
     if (text == "eccentric") return Anomaly::eccentric;
-    return Anomaly::true_anomaly;
+    if (text == "true") return Anomaly::true_anomaly;
+    throw UsageError{option + ": expected mean, eccentric or true, found \"" + text + "\""};
 }
 
 OutputFormat format_option(const std::string& text) {
+    if (text == "text") return OutputFormat::text;
     if (text == "csv") return OutputFormat::csv;
     if (text == "jsonl") return OutputFormat::jsonl;
-    return OutputFormat::text;
+    throw UsageError{"--format: expected text, csv or jsonl, found \"" + text + "\""};
+}
+
+// " did you mean ..." for a mistyped word, or nothing when no candidate is close.
+std::string did_you_mean(const std::string& word, const std::vector<std::string>& candidates) {
+    const std::string closest = closest_word(word, candidates);
+    return closest.empty() ? "" : "; did you mean \"" + closest + "\"?";
+}
+
+// Whether an argument is an option word rather than a value: it begins
+// with a dash and is not a number ("-300" and "-" are values).
+bool is_option_word(const std::string& word) {
+    double value = 0.0;
+    return word.size() > 1 && word.front() == '-' && read_number(word, value) != NumberRead::ok;
+}
+
+// The long names of the options of command ("--mu", ..., "--help").
+std::vector<std::string> option_names(const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options()) {
+        for (const std::string& name : option->get_lnames()) {
+            names.push_back("--" + name);
+        }
+    }
+    return names;
+}
+
+// The subcommands by name.
+struct Subcommand {
+    CLI::App* app;
+    Command command;
+};
+
+// The subcommand of that name; throws UsageError naming an unknown one.
+CLI::App* subcommand_named(std::span<const Subcommand> subcommands, const std::string& word) {
+    std::vector<std::string> names;
+    for (const Subcommand& subcommand : subcommands) {
+        if (subcommand.app->get_name() == word) {
+            return subcommand.app;
+        }
+        names.push_back(subcommand.app->get_name());
+    }
+    throw UsageError{"unknown subcommand \"" + word + "\"" + did_you_mean(word, names)};
+}
+
+// The subcommand that the first argument names, or null for an option of
+// the command itself (--help, --version), which the parser answers. Throws
+// UsageError for no argument, an unknown word or an unknown option.
+CLI::App* first_word_subcommand(const CLI::App& app, std::span<const Subcommand> subcommands,
+                                const std::vector<std::string>& args) {
+    if (args.empty()) {
+        throw UsageError{"a subcommand is needed: propagate, elements, state or anomaly"};
+    }
+    const std::string& word = args.front();
+    if (!is_option_word(word)) {
+        return subcommand_named(subcommands, word);
+    }
+    if (app.get_option_no_throw(word) == nullptr) {
+        throw UsageError{"unknown option \"" + word + "\"" + did_you_mean(word, option_names(app))};
+    }
+    return nullptr;
+}
+
+// Checks the option words after the subcommand before the parser takes
+// them: each names an option of the subcommand, one that takes a value is
+// followed by one (not by an option word or the end), and only a repeatable
+// option comes twice. Throws UsageError naming the option. Returns a hint
+// for a record of the arguments that is short of numbers when the numbers
+// end the arguments and an option's number comes just before them ("the
+// 7000 after --to is its value"), or nothing.
+std::string check_option_words(const CLI::App& command, const std::vector<std::string>& args) {
+    std::vector<std::string> seen;
+    std::string last_name;           // the last option with a value before the numbers
+    std::string last_value;
+    std::size_t value_end = 0;       // the argument after that value
+    std::size_t numbers_begin = 0;   // the first number of the record; 0 before it
+    bool options_among_numbers = false;
+    for (std::size_t k = 1; k < args.size(); ++k) {
+        const std::string& word = args[k];
+        if (word == "--") {
+            options_among_numbers = true;  // no hint past "--"
+            break;
+        }
+        if (!is_option_word(word)) {
+            numbers_begin = numbers_begin == 0 ? k : numbers_begin;
+            continue;
+        }
+        options_among_numbers = options_among_numbers || numbers_begin != 0;
+        const std::string name = word.substr(0, word.find('='));
+        const CLI::Option* option = command.get_option_no_throw(name);
+        if (option == nullptr) {
+            throw UsageError{"unknown option \"" + name + "\"" + did_you_mean(name, option_names(command))};
+        }
+        if (option->get_items_expected_max() == 0) {
+            continue;  // a flag
+        }
+        const std::string canonical = option->get_name();
+        if (std::find(seen.begin(), seen.end(), canonical) != seen.end() &&
+            option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll) {
+            throw UsageError{name + " is given more than once"};
+        }
+        seen.push_back(canonical);
+        if (name.size() < word.size()) {
+            continue;  // --to=T
+        }
+        const std::string expected = name + ": expected a value (" + option->get_type_name() + "), found ";
+        if (k + 1 == args.size()) {
+            throw UsageError{expected + "the end of the arguments"};
+        }
+        const std::string& value = args[k + 1];
+        if (is_option_word(value)) {
+            throw UsageError{expected + "\"" + value + "\""};
+        }
+        if (numbers_begin == 0) {
+            last_name = name;
+            last_value = value;
+            value_end = k + 2;
+        }
+        k += 1;
+    }
+    double number = 0.0;
+    if (numbers_begin == 0 || numbers_begin != value_end || options_among_numbers ||
+        read_number(last_value, number) != NumberRead::ok) {
+        return "";
+    }
+    return "the " + last_value + " after " + last_name + " is its value";
 }
 
 // The options every subcommand has: the output format and the input file,
 // the numbers of one record as arguments.
 void add_record_options(CLI::App& command, OptionTexts& texts, const char* numbers_help) {
     command.add_option("--format", texts.format, "Output format: text (default), csv or jsonl")
-        ->check(CLI::IsMember({"text", "csv", "jsonl"}))
         ->type_name("FORMAT");
     command.add_option("--input", texts.input,
                        "Read the records from FILE, one a line (default, or -: standard input)")
         ->type_name("FILE");
+    command.add_flag("--keep-going", texts.keep_going,
+                     "After a bad record, report it and go on (the exit status is still 1)");
     command.add_option("numbers", texts.numbers, numbers_help)->type_name("NUMBER");
 }
 
@@ -216,6 +351,7 @@ Times propagate_times(const CLI::App& command, const OptionTexts& texts) {
 // Checks and converts the texts of the chosen subcommand.
 void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& invocation) {
     invocation.format = format_option(texts.format);
+    invocation.keep_going = texts.keep_going;
     invocation.input = texts.input;
     invocation.numbers = texts.numbers;
     if (!texts.input.empty() && !texts.numbers.empty()) {
@@ -236,8 +372,8 @@ void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& i
         if (!(invocation.e >= 0.0 && invocation.e < 1.0)) {
             throw UsageError{"--e must be at least 0 and below 1 (an ellipse)"};
         }
-        invocation.from = anomaly_option(texts.anomaly_from);
-        invocation.to = anomaly_option(texts.anomaly_to);
+        invocation.from = anomaly_option("--from", texts.anomaly_from);
+        invocation.to = anomaly_option("--to", texts.anomaly_to);
         if (invocation.from == invocation.to) {
             throw UsageError{"--from and --to name the same anomaly"};
         }
@@ -289,27 +425,38 @@ ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& inv
 
     CLI::App* anomaly = app.add_subcommand("anomaly", "Between the mean, eccentric and true anomalies");
     anomaly->add_option("--e", texts.e, "Eccentricity, 0 <= e < 1")->required()->type_name("E");
-    const auto kinds = CLI::IsMember({"mean", "eccentric", "true"});
     anomaly->add_option("--from", texts.anomaly_from, "The kind of the angles given: mean, eccentric or true")
         ->required()
-        ->check(kinds)
         ->type_name("KIND");
     anomaly->add_option("--to", texts.anomaly_to, "The kind to convert to: mean, eccentric or true")
         ->required()
-        ->check(kinds)
         ->type_name("KIND");
     add_record_options(*anomaly, texts, "Angles in degrees, each a record");
     anomaly->footer(anomaly_footer);
 
+    const Subcommand subcommands[] = {{propagate, Command::propagate}, {elements, Command::elements},
+                                      {state, Command::state}, {anomaly, Command::anomaly}};
+    const std::vector<std::string> args(argv + 1, argv + argc);
     const CLI::App* chosen = nullptr;
     try {
+        if (!args.empty() && args.front() == "help") {
+            // help [SUBCOMMAND]: the help of --help.
+            const CLI::App* asked = args.size() > 1 ? subcommand_named(subcommands, args[1]) : nullptr;
+            if (args.size() > 2) {
+                throw UsageError{"help takes one subcommand, found \"" + args[2] + "\" after it"};
+            }
+            std::fputs((asked == nullptr ? app.help() : asked->help(program)).c_str(), stdout);
+            return ParseOutcome::done;
+        }
+        chosen = first_word_subcommand(app, subcommands, args);
+        if (chosen != nullptr) {
+            invocation.numbers_hint = check_option_words(*chosen, args);
+        }
         app.parse(argc, argv);
-        for (const auto& [app_command, command] :
-             {std::pair{propagate, Command::propagate}, std::pair{elements, Command::elements},
-              std::pair{state, Command::state}, std::pair{anomaly, Command::anomaly}}) {
-            if (app_command->parsed()) {
-                chosen = app_command;
-                invocation.command = command;
+        for (const Subcommand& subcommand : subcommands) {
+            if (subcommand.app->parsed()) {
+                chosen = subcommand.app;
+                invocation.command = subcommand.command;
             }
         }
         read_texts(*chosen, texts, invocation);
@@ -321,8 +468,14 @@ ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& inv
         std::printf("%s\n", version.what());
         return ParseOutcome::done;
     } catch (const CLI::ParseError& error) {
+        // What the checks above leave to the parser ("--mu is required"),
+        // begun in lower case as the command's own messages are.
+        std::string message = error.what();
+        if (!message.empty() && message.front() >= 'A' && message.front() <= 'Z') {
+            message.front() = static_cast<char>(message.front() - 'A' + 'a');
+        }
         const std::vector<CLI::App*> called = app.get_subcommands();
-        report_usage_error(error.what(), called.empty() ? "" : called.front()->get_name());
+        report_usage_error(message, called.empty() ? "" : called.front()->get_name());
         return ParseOutcome::usage_error;
     } catch (const UsageError& error) {
         report_usage_error(error.message, chosen == nullptr ? "" : chosen->get_name());

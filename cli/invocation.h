@@ -25,8 +25,13 @@ struct Invocation {
     double e = 0.0;          // anomaly
     Anomaly from = Anomaly::mean;
     Anomaly to = Anomaly::eccentric;
+    bool keep_going = false;           // --keep-going: go on after a bad record
     std::string input;                 // --input FILE; empty for none
     std::vector<std::string> numbers;  // the numbers given as arguments
+    // Said when the arguments hold too few numbers for a record and an
+    // option's number came just before them ("the 7000 after --to is its
+    // value"); empty otherwise.
+    std::string numbers_hint;
 };
 
 enum class ParseOutcome {

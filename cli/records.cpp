@@ -403,6 +403,7 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
         std::string_view line;
         const RecordRead got = next_line(stream, line, fault, wait);
         if (got != RecordRead::record) {
+            fault.ends_stream = got == RecordRead::fault;
             return got;
         }
         // A header keeps all its columns; a plain record one more than it
@@ -419,6 +420,7 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
             const Field first = fields.items[0];
             if (first.length > 0 && !begins_as_number(line[first.begin])) {
                 if (!take_header(stream, line, fields, layout, fault)) {
+                    fault.ends_stream = true;
                     return RecordRead::fault;
                 }
                 continue;
@@ -428,6 +430,7 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
                                ? take_header_record(stream, line, fields, layout, values, fault)
                                : take_plain_record(stream, line, fields, layout, values, fault);
         if (!taken) {
+            fault.ends_stream = false;
             return RecordRead::fault;
         }
         fault.where = line_place(stream);

@@ -36,6 +36,9 @@ inline constexpr std::size_t record_line_max = 65536;  // bytes of a line
 struct RecordPlace {
     std::string where;    // "LINE:COLUMN", "FILE:LINE:COLUMN" or "argument K"
     std::string message;  // what was expected and what was found
+    // A fault after which no record can be read: a header without a needed
+    // column, a line too long, a failed read. A bad record line is not one.
+    bool ends_stream = false;
 };
 
 // A stream of records being read. The lines are read through a buffer of

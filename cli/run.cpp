@@ -36,6 +36,7 @@ struct Source {
     bool argument_per_record = false;        // each argument a record (anomaly)
     std::size_t next_argument = 0;
     bool arguments_done = false;
+    std::string short_hint;                  // for a record of the arguments short of numbers
     RecordStream* stream = nullptr;          // no arguments: the stream
 };
 
@@ -64,6 +65,9 @@ RecordRead next_record(Source& source, const RecordLayout& layout, double* value
     }
     source.arguments_done = true;
     if (!read_argument_record(source.arguments, layout, values, place)) {
+        if (static_cast<int>(source.arguments.size()) < layout.count && !source.short_hint.empty()) {
+            place.message += "; " + source.short_hint;
+        }
         return RecordRead::fault;
     }
     place.where.clear();
@@ -219,6 +223,7 @@ int run_invocation(const Invocation& invocation) {
     if (!invocation.numbers.empty()) {
         source.arguments = invocation.numbers;
         source.argument_per_record = invocation.command == Command::anomaly;
+        source.short_hint = invocation.numbers_hint;
     } else {
         stream = std::make_unique<RecordStream>();
         if (invocation.input.empty() || invocation.input == "-") {
@@ -258,6 +263,9 @@ int run_invocation(const Invocation& invocation) {
             propagate_waiting();
             write_error(place.where, place.message);
             status = failure_status;
+            if (invocation.keep_going && !place.ends_stream) {
+                continue;
+            }
             break;
         }
         bool computed = true;

@@ -11,13 +11,11 @@ Positionals:
 Options:
   -h,--help                   Print this help message and exit
   --e E REQUIRED              Eccentricity, 0 <= e < 1
-  --from KIND:{mean,eccentric,true} REQUIRED
-                              The kind of the angles given: mean, eccentric or true
-  --to KIND:{mean,eccentric,true} REQUIRED
-                              The kind to convert to: mean, eccentric or true
-  --format FORMAT:{text,csv,jsonl}
-                              Output format: text (default), csv or jsonl
+  --from KIND REQUIRED        The kind of the angles given: mean, eccentric or true
+  --to KIND REQUIRED          The kind to convert to: mean, eccentric or true
+  --format FORMAT             Output format: text (default), csv or jsonl
   --input FILE                Read the records from FILE, one a line (default, or -: standard input)
+  --keep-going                After a bad record, report it and go on (the exit status is still 1)
 
 
 Each record: one angle in degrees, of the kind --from. Each row: the angle and the

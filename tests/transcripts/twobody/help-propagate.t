@@ -16,9 +16,9 @@ Options:
   --step DT                   The grid's step
   --steps N                   The number of equal steps of the grid
   --psi PSI                   Starting estimate of the universal anomaly (default 0)
-  --format FORMAT:{text,csv,jsonl}
-                              Output format: text (default), csv or jsonl
+  --format FORMAT             Output format: text (default), csv or jsonl
   --input FILE                Read the records from FILE, one a line (default, or -: standard input)
+  --keep-going                After a bad record, report it and go on (the exit status is still 1)
 
 
 Each record: a state, rx ry rz vx vy vz. Each time of flight gives one row:

@@ -11,9 +11,9 @@ Positionals:
 Options:
   -h,--help                   Print this help message and exit
   --mu MU REQUIRED            Gravitational parameter, length^3/time^2 (above 0)
-  --format FORMAT:{text,csv,jsonl}
-                              Output format: text (default), csv or jsonl
+  --format FORMAT             Output format: text (default), csv or jsonl
   --input FILE                Read the records from FILE, one a line (default, or -: standard input)
+  --keep-going                After a bad record, report it and go on (the exit status is still 1)
 
 
 Each record: elliptic elements, a e i lan w m (angles in degrees). Each row, as elem2rv

@@ -2,7 +2,7 @@
 program twobody
 args state --mu 1 --format xml 1 0 0 0 0 0
 --- stderr
-twobody: --format: xml not in {text,csv,jsonl}
+twobody: --format: expected text, csv or jsonl, found "xml"
 Try 'twobody state --help' for more information.
 --- status
 2
