@@ -23,6 +23,7 @@ from mpmath import mp  # noqa: E402
 import apsides  # noqa: E402
 import elements as el  # noqa: E402
 import flybys  # noqa: E402
+import lambert  # noqa: E402
 import mean_anomalies  # noqa: E402
 import tables  # noqa: E402
 import universal  # noqa: E402
@@ -489,6 +490,10 @@ def table_flybys(out):
     return flybys.write_tables(out, WORST.record)
 
 
+def table_lambert(out):
+    return lambert.write_table(out, WORST.record)
+
+
 def table_mean_anomalies(out):
     return mean_anomalies.table_elements_to_state_mean_anomalies(out, WORST)
 
@@ -508,6 +513,8 @@ def table_anomaly_apsides(out):
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=DEFAULT_OUT, help="output directory")
+    ap.add_argument("--only", action="append", default=[], metavar="TABLE",
+                    help="write only this table (kepler, lambert, ...), repeatable")
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
     mp.dps = DPS
@@ -515,7 +522,9 @@ def main(argv=None):
     counts = {}
     for fn in (table_kepler, table_anomaly, table_elements_to_state, table_mean_anomalies,
                table_state_to_elements, table_propagation, table_flybys,
-               table_hard_states, table_anomaly_apsides):
+               table_hard_states, table_anomaly_apsides, table_lambert):
+        if args.only and fn.__name__[len("table_"):] not in args.only:
+            continue
         t0 = time.time()
         c = fn(args.out)
         counts.update(c)
