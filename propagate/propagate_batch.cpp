@@ -20,6 +20,10 @@ std::size_t propagate_one_by_one(std::span<PropagationInput> inputs, const Batch
 
 std::size_t propagate_universal(std::span<PropagationInput> inputs, std::span<StateVector> outputs,
                                 std::span<PropagationReport> reports, std::span<int> faults) {
+    const std::size_t n = inputs.size();
+    if (outputs.size() != n || (!reports.empty() && reports.size() != n) || (!faults.empty() && faults.size() != n)) {
+        return propagation_spans_mismatched;
+    }
     const int faults_before = raised_arithmetic_faults();
     const BatchOutputs out{outputs, reports, faults};
     int all_raised = 0;

@@ -9,6 +9,10 @@
 
 namespace twobody {
 
+// What the batch returns, in place of a count, when its spans' lengths do
+// not match (see below).
+inline constexpr std::size_t propagation_spans_mismatched = static_cast<std::size_t>(-1);
+
 // Propagates every problem of inputs as propagate_universal(inputs[k],
 // outputs[k], &reports[k]) would, bit for bit: the same output state (left
 // unwritten where the scalar call leaves it so), the same psi written back,
@@ -32,6 +36,11 @@ namespace twobody {
 //
 // Returns the number of problems solved (those for which the scalar call
 // returns true).
+//
+// Failure: outputs of another length than inputs, or reports or faults
+// neither empty nor of the length of inputs, is a misuse: nothing is read
+// or written, the flags are left as they are, and the call returns
+// propagation_spans_mismatched.
 std::size_t propagate_universal(std::span<PropagationInput> inputs, std::span<StateVector> outputs,
                                 std::span<PropagationReport> reports = {}, std::span<int> faults = {});
 

@@ -7,7 +7,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -310,9 +312,59 @@ TEST(PropagateBatch, TheCallersFlagsComeBackWithTheStatesFaultsAdded) {
     volatile double overflowed = largest * 2.0;
     (void)overflowed;
     inputs.erase(inputs.begin() + 1);
+    outputs.pop_back();
     EXPECT_EQ(propagate_universal(inputs, outputs), 2U);
     EXPECT_EQ(raised_arithmetic_faults(), FE_OVERFLOW) << "the caller's overflow is kept";
     clear_arithmetic_faults();
+}
+
+// Spans of the wrong lengths are refused before anything is read or
+// written: each span is a view of the first n - 1 (or n + 1) entries of a
+// longer vector, whose entries beyond the span must stay as they were. The
+// entry points used to run over such spans and corrupt the heap.
+TEST(PropagateBatch, SpansOfTheWrongLengthsAreRefusedAndNothingIsWritten) {
+    const PropagationInput leo{{7000.0, 100.0, -50.0, 0.5, 7.5, 1.0}, 1576.780105, earth_mu, 0.25};
+    constexpr std::size_t n = 5;
+    enum class Wrong { outputs_short, outputs_empty, outputs_long, reports_short, reports_long, faults_short };
+    struct Case {
+        const char* what;
+        Wrong wrong;
+    };
+    const Case cases[] = {
+        {"outputs one short", Wrong::outputs_short},   {"outputs empty", Wrong::outputs_empty},
+        {"outputs one long", Wrong::outputs_long},     {"reports one short", Wrong::reports_short},
+        {"reports one long", Wrong::reports_long},     {"faults one short", Wrong::faults_short},
+    };
+    for (const bool threads : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (threads ? ", on threads" : ""));
+            std::vector<PropagationInput> inputs(n, leo);
+            std::vector<StateVector> outputs(n + 1, unwritten);
+            std::vector<PropagationReport> reports(n + 1, PropagationReport{PropagationOutcome::too_inaccurate, -7, -7.0});
+            std::vector<int> faults(n + 1, -7);
+            const std::size_t outputs_length = c.wrong == Wrong::outputs_short   ? n - 1
+                                               : c.wrong == Wrong::outputs_empty ? 0
+                                               : c.wrong == Wrong::outputs_long  ? n + 1
+                                                                                 : n;
+            const std::size_t reports_length = c.wrong == Wrong::reports_short  ? n - 1
+                                               : c.wrong == Wrong::reports_long ? n + 1
+                                                                                : n;
+            const std::size_t faults_length = c.wrong == Wrong::faults_short ? n - 1 : n;
+            const std::span<StateVector> o(outputs.data(), outputs_length);
+            const std::span<PropagationReport> r(reports.data(), reports_length);
+            const std::span<int> f(faults.data(), faults_length);
+            clear_arithmetic_faults();
+            const std::size_t got = threads ? propagate_parallel(inputs, o, r, f, 3) : propagate_universal(inputs, o, r, f);
+            EXPECT_EQ(got, propagation_spans_mismatched);
+            EXPECT_EQ(raised_arithmetic_faults(), 0);
+            for (std::size_t k = 0; k <= n; ++k) {
+                EXPECT_EQ(std::memcmp(&outputs[k], &unwritten, sizeof unwritten), 0) << "output " << k;
+                EXPECT_EQ(reports[k].evaluations, -7) << "report " << k;
+                EXPECT_EQ(faults[k], -7) << "faults " << k;
+                EXPECT_EQ(k < n ? inputs[k].psi : 0.25, 0.25) << "psi " << k;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ inline constexpr std::size_t propagation_chunk = 4096;
 // Notes:
 // 1. A batch of no more than one chunk starts no thread.
 // 2. reports and faults may be empty when they are not wanted; otherwise
-//    every span has the length of inputs. Spans of other lengths go to the
-//    batch as they are, on the calling thread alone.
+//    every span has the length of inputs. Spans of other lengths are the
+//    batch's misuse: nothing is written, and the call returns
+//    propagation_spans_mismatched.
 // 3. The call allocates only the threads it starts; when one cannot be
 //    started, the others do its share.
 std::size_t propagate_parallel(std::span<PropagationInput> inputs, std::span<StateVector> outputs,

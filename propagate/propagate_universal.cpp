@@ -167,7 +167,9 @@ bool complete_solved_propagation(PropagationInput& input, const PreparedPropagat
     return solved;
 }
 
-bool propagate_universal(PropagationInput& input, StateVector& output, PropagationReport* report) {
+namespace {
+
+bool propagate_into(PropagationInput& input, StateVector& output, PropagationReport* report) {
     PropagationReport ignored{};
     PropagationReport& outcome = report != nullptr ? *report : ignored;
     outcome = PropagationReport{PropagationOutcome::unsolved, 0, 0.0};
@@ -182,6 +184,18 @@ bool propagate_universal(PropagationInput& input, StateVector& output, Propagati
     iterate_in_bracket(prepared.problem, prepared.bracket, prepared.psi, iteration);
     int faults = 0;
     return complete_propagation(input, prepared, iteration, output, outcome, faults);
+}
+
+}  // namespace
+
+bool propagate_universal(PropagationInput& input, StateVector& output, PropagationReport* report) {
+    // The state is formed apart and written once at the end, so that output
+    // may be input.state itself; where nothing is formed the same bits go
+    // back.
+    StateVector formed = output;
+    const bool solved = propagate_into(input, formed, report);
+    output = formed;
+    return solved;
 }
 
 }  // namespace twobody

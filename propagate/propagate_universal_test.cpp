@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace twobody {
@@ -296,6 +297,50 @@ TEST(PropagateUniversal, OverflowingTrialsLeaveNoFaultFlags) {
     const Propagated p = propagate(fast_hyperbola, earth_mu, 1576.780105, 200.0);
     EXPECT_TRUE(p.solved);
     EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0);
+}
+
+// Regression: advancing a state in place (output = input.state) wrote the
+// position before the velocity was formed from it, and gave a wrong state as
+// solved. In place, every path gives the bits of a separate output: a plain
+// flight, a flight from far out flown from periapsis, one of many
+// revolutions, one left unsolved and one whose trials overflowed, whose state
+// is formed twice.
+TEST(PropagateUniversal, AdvancingInPlaceGivesTheStateOfASeparateOutput) {
+    struct Case {
+        const char* what;
+        PropagationInput input;
+    };
+    const Case cases[] = {
+        {"leo", {leo, 1576.780105, earth_mu, 0.0}},
+        {"flyby from far out", {{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0}, 3153.56021, earth_mu, 0.0}},
+        {"many revolutions", {leo, 1e9, earth_mu, 0.0}},
+        {"unsolved: a zero position", {{0.0, 0.0, 0.0, 1.0, 0.0, 0.0}, 100.0, earth_mu, 0.0}},
+        {"overflowing trials", {fast_hyperbola, 1576.780105, earth_mu, 200.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropagationInput apart = c.input;
+        StateVector output = c.input.state;
+        PropagationReport report_apart{};
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const bool solved_apart = propagate_universal(apart, output, &report_apart);
+        const int flags_apart = std::fetestexcept(FE_ALL_EXCEPT);
+
+        PropagationInput in_place = c.input;
+        PropagationReport report_in_place{};
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const bool solved_in_place = propagate_universal(in_place, in_place.state, &report_in_place);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), flags_apart);
+        std::feclearexcept(FE_ALL_EXCEPT);
+
+        EXPECT_EQ(solved_in_place, solved_apart);
+        EXPECT_EQ(std::memcmp(&in_place.state, &output, sizeof output), 0)
+            << in_place.state.vx << " " << in_place.state.vy << " " << in_place.state.vz << " instead of "
+            << output.vx << " " << output.vy << " " << output.vz;
+        EXPECT_EQ(std::memcmp(&in_place.psi, &apart.psi, sizeof apart.psi), 0);
+        EXPECT_EQ(report_in_place.outcome, report_apart.outcome);
+        EXPECT_EQ(report_in_place.evaluations, report_apart.evaluations);
+    }
 }
 
 }  // namespace
