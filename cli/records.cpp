@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -269,7 +270,43 @@ RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& 
     }
 }
 
-// Takes a header line: finds the column of each value of the layout.
+// The name a header field gives its column: the field without the double
+// quotes a spreadsheet may put around it.
+std::string_view column_name(std::string_view field) {
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+        return field.substr(1, field.size() - 2);
+    }
+    return field;
+}
+
+// Whether a column name is the name of a value, in any case ("RX", "Rx").
+bool names_value(std::string_view name, std::string_view value_name) {
+    return name.size() == value_name.size() &&
+           std::equal(name.begin(), name.end(), value_name.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
+
+constexpr std::size_t header_text_limit = 72;  // characters of a header shown
+
+// The header as read, for an error about it: its content in quotes, up to
+// a character that cannot be shown, which is then named.
+std::string describe_header(std::string_view line, const LineFields& fields) {
+    const std::string_view content = line.substr(0, fields.content_end);
+    std::size_t shown = 0;
+    while (shown < content.size() && (is_printable(content[shown]) || is_blank(content[shown]))) {
+        ++shown;
+    }
+    const std::string text = shown > header_text_limit
+                                 ? '"' + std::string(content.substr(0, header_text_limit)) + "...\""
+                                 : '"' + std::string(content.substr(0, shown)) + '"';
+    return shown < content.size() && shown <= header_text_limit
+               ? text + " followed by " + describe_character(content.substr(shown))
+               : text;
+}
+
+// Takes a header line: finds the column of each value of the layout, by
+// its name unquoted and in any case.
 bool take_header(RecordStream& stream, std::string_view line, const LineFields& fields,
                  const RecordLayout& layout, RecordPlace& fault) {
     if (fields.count > header_fields_max) {
@@ -281,7 +318,7 @@ bool take_header(RecordStream& stream, std::string_view line, const LineFields& 
         int found = -1;
         for (int f = 0; f < fields.count; ++f) {
             const Field field = fields.items[f];
-            if (line.substr(field.begin, field.length) != layout.names[v]) {
+            if (!names_value(column_name(line.substr(field.begin, field.length)), layout.names[v])) {
                 continue;
             }
             if (found >= 0) {
@@ -294,7 +331,8 @@ bool take_header(RecordStream& stream, std::string_view line, const LineFields& 
         if (found < 0) {
             fault.where = place(stream, stream.line, 1);
             fault.message = std::string("the header has no column \"") + layout.names[v] +
-                            "\" (the records need " + layout_names(layout) + ")";
+                            "\" (the records need " + layout_names(layout) + "): it reads " +
+                            describe_header(line, fields);
             return false;
         }
         stream.field_of[v] = found;
@@ -405,6 +443,12 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
         if (got != RecordRead::record) {
             fault.ends_stream = got == RecordRead::fault;
             return got;
+        }
+        // A byte-order mark before the first line, as spreadsheets write
+        // one, is passed over.
+        constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+        if (stream.line == 1 && line.starts_with(byte_order_mark)) {
+            line.remove_prefix(byte_order_mark.size());
         }
         // A header keeps all its columns; a plain record one more than it
         // needs, to see that there are too many.

@@ -12,8 +12,11 @@
 // field does not begin as a number (a sign, a digit or a point) names the
 // columns. The values of each record are then taken from the columns of
 // those names, in any order, and the other columns (numbers or not) are
-// passed over, so the CSV the command writes can be read back. Without a
-// header each line holds exactly the values of a record, in order.
+// passed over, so the CSV the command writes can be read back. A name may
+// stand in double quotes and matches in any case ("RX" and "rx" name rx), as
+// spreadsheets write them; a byte-order mark at the start of the input is
+// passed over. Without a header each line holds exactly the values of a
+// record, in order.
 #pragma once
 
 #include <cstddef>

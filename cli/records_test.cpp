@@ -132,7 +132,15 @@ TEST(ReadRecord, AHeaderNamesTheColumnsInAnyOrderAmongOthers) {
     };
     const Case cases[] = {
         {"rx,ry,rz,vx,vy\n1,2,3,4,5\n",
-         "1:1: the header has no column \"vz\" (the records need rx ry rz vx vy vz)"},
+         "1:1: the header has no column \"vz\" (the records need rx ry rz vx vy vz): it reads \"rx,ry,rz,vx,vy\""},
+        // The header as read, up to what cannot be shown.
+        {"rx ry rz vx vy # vz\n",
+         "1:1: the header has no column \"vz\" (the records need rx ry rz vx vy vz): it reads \"rx ry rz vx vy\""},
+        {"rx,ry,rz,vx,vy,v\x01z\n",
+         "1:1: the header has no column \"vz\" (the records need rx ry rz vx vy vz): it reads \"rx,ry,rz,vx,vy,v\" followed by U+0001"},
+        {"rx,ry,rz,vx,vy,vz,RX\n", "1:19: the header names the column \"rx\" twice"},
+        // A byte-order mark only at the start of the input.
+        {"1 2 3 4 5 6\n\xEF\xBB\xBF" "1 2 3 4 5 6\n", "2:1: field 1 of 6 (rx): expected a number, found U+FEFF"},
         {"rx,ry,rz,vx,vy,vz,rx\n", "1:19: the header names the column \"rx\" twice"},
         {"rx,ry,rz,vx,vy,vz,t\n1,2,3,4,5,6\n", "2:12: expected 7 fields as the header names, found 6"},
         {"rx,ry,rz,vx,vy,vz\n1,2,3,4,5,6,7\n", "2:13: expected 6 fields as the header names, found more"},
@@ -141,6 +149,20 @@ TEST(ReadRecord, AHeaderNamesTheColumnsInAnyOrderAmongOthers) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read_all(c.input).fault, c.fault) << c.input;
+    }
+}
+
+// A header as spreadsheets write it: a byte-order mark first, the names in
+// double quotes, in upper or mixed case, CR LF line ends; a plain record
+// after a byte-order mark too.
+TEST(ReadRecord, AHeaderIsReadAsSpreadsheetsWriteIt) {
+    for (const char* input : {"\xEF\xBB\xBF\"RX\",\"Ry\",\"rz\",\"VX\",\"vY\",\"vz\"\r\n1,2,3,4,5,6\r\n",
+                              "\"t\",VZ,VY,VX,RZ,RY,RX\n0,6,5,4,3,2,1\n",
+                              "\xEF\xBB\xBF" "1 2 3 4 5 6\n"}) {
+        const Reading r = read_all(input);
+        EXPECT_EQ(r.fault, "") << input;
+        ASSERT_EQ(r.records.size(), 1u) << input;
+        EXPECT_EQ(r.records[0], one_to_six) << input;
     }
 }
 

@@ -6,6 +6,6 @@ args elements --mu 1 --keep-going --input states.csv
 x,y,z,vx,vy,vz
 1,0,0,0,1,0
 --- stderr
-twobody: states.csv:1:1: the header has no column "rx" (the records need rx ry rz vx vy vz)
+twobody: states.csv:1:1: the header has no column "rx" (the records need rx ry rz vx vy vz): it reads "x,y,z,vx,vy,vz"
 --- status
 1
