@@ -7,6 +7,7 @@
 #include "cli/numbers.h"
 #include "common/arithmetic_faults.h"
 #include "common/message_sink.h"
+#include "conics/periapsis_time.h"
 #include "elem2rv/elements_to_state.h"
 #include "elem2rv/solve_kepler.h"
 
@@ -52,22 +53,75 @@ double from_eccentric(double E, double e, Anomaly to) {
     return E;
 }
 
-}  // namespace
-
-bool compute_elements(const StateVector& state, double mu, OrbitalElements& elements,
-                      DerivedQuantities& derived, Messages& messages, std::string& reason) {
-    clear_arithmetic_faults();
-    state_to_elements(state, mu, elements, derived, &messages);
-    const int faults = raised_arithmetic_faults();
-    if (faults != 0 || !finite_results(elements, derived)) {
-        reason = std::string("cannot compute the elements: ") + describe_arithmetic_faults(faults);
-        return false;
-    }
-    return true;
+// An angle in degrees of [0, 360] brought into (-180, 180], exactly.
+double signed_degrees(double x) {
+    return x > 180.0 ? x - full_turn_degrees : x;
 }
 
-bool compute_state(const OrbitalElements& elements, double mu, StateVector& state,
-                   Messages& messages, std::string& reason) {
+// The degrees of an anomaly of the conic's kind (radians for E, F, M, N),
+// and back; a parabola's D and B are pure numbers either way.
+double conic_to_shown(double x, double e) {
+    return conic_kind(e) == ConicKind::parabola ? x : x * radians_to_degrees;
+}
+double shown_to_conic(double x, double e) {
+    return conic_kind(e) == ConicKind::parabola ? x : x * degrees_to_radians;
+}
+
+// The anomaly of the conic's kind (radians, or D) of x of the kind from.
+ConicValue to_conic(double x, double e, Anomaly from) {
+    switch (from) {
+    case Anomaly::mean: return conic_anomaly_of_mean(shown_to_conic(x, e), e);
+    case Anomaly::eccentric: return ConicValue{shown_to_conic(x, e), ConicNotice::none};
+    case Anomaly::true_anomaly: return conic_anomaly_of_true(x * degrees_to_radians, e);
+    }
+    return ConicValue{x, ConicNotice::none};
+}
+
+// The anomaly of the kind to, as shown, of the conic anomaly x.
+ConicValue from_conic(double x, double e, Anomaly to) {
+    switch (to) {
+    case Anomaly::mean: {
+        const ConicValue mean = mean_anomaly_of_conic(x, e);
+        return ConicValue{conic_to_shown(mean.value, e), mean.notice};
+    }
+    case Anomaly::eccentric: return ConicValue{conic_to_shown(x, e), ConicNotice::none};
+    case Anomaly::true_anomaly: {
+        const ConicValue nu = true_anomaly_of_conic(x, e);
+        return ConicValue{nu.value * radians_to_degrees, nu.notice};
+    }
+    }
+    return ConicValue{x, ConicNotice::none};
+}
+
+// The conversion of an anomaly of a parabola or hyperbola.
+ConicValue convert_on_open_conic(double x, double e, Anomaly from, Anomaly to) {
+    const ConicValue anomaly = to_conic(x, e, from);
+    if (anomaly.notice != ConicNotice::none) {
+        return anomaly;
+    }
+    return from_conic(anomaly.value, e, to);
+}
+
+// The elements of the conics routines of a record's elements in degrees;
+// for e = 1 the record's first value is p.
+ConicElements conic_elements_of(const OrbitalElements& el) {
+    return ConicElements{el.a, el.a, el.e, el.i * degrees_to_radians, el.lan * degrees_to_radians,
+                         el.w * degrees_to_radians};
+}
+
+// The sixth value of a record as conic_elements_to_state takes it.
+double position_value(const OrbitalElements& el, ConicPosition position) {
+    switch (position) {
+    case ConicPosition::mean_anomaly: return shown_to_conic(el.m, el.e);
+    case ConicPosition::true_anomaly: return el.m * degrees_to_radians;
+    case ConicPosition::time_from_periapsis: return el.m;
+    }
+    return el.m;
+}
+
+// An ellipse by its mean anomaly, as elem2rv converts it.
+bool compute_elliptic_state(const OrbitalElements& elements, double mu, StateVector& state,
+                            Messages& messages, std::string& reason) {
     clear_arithmetic_faults();
     const int status = elements_to_state_degrees(elements, mu, state, &messages);
     const int faults = raised_arithmetic_faults();
@@ -81,6 +135,110 @@ bool compute_state(const OrbitalElements& elements, double mu, StateVector& stat
         return false;
     }
     return true;
+}
+
+// Why the conics routines refuse a set, in the words of its own conic.
+std::string refusal(ConicNotice notice, double e) {
+    if (notice != ConicNotice::bad_size) {
+        return conic_notice_text(notice);
+    }
+    switch (conic_kind(e)) {
+    case ConicKind::ellipse: return "an ellipse (e below 1) needs a above 0";
+    case ConicKind::parabola: return "a parabola (e = 1) takes its semi-latus rectum p, above 0, in place of a";
+    case ConicKind::hyperbola: return "a hyperbola (e above 1) needs a below 0";
+    }
+    return conic_notice_text(notice);
+}
+
+// A set of any conic to its state by conic_elements_to_state.
+bool compute_conic_state(const OrbitalElements& elements, ConicPosition position, double mu,
+                         StateVector& state, std::string& reason) {
+    const ConicNotice notice = conic_elements_to_state(conic_elements_of(elements), position,
+                                                       position_value(elements, position), mu, state);
+    if (notice != ConicNotice::none) {
+        reason = "cannot compute the state: " + refusal(notice, elements.e) + " (e = " +
+                 shortest(elements.e) + ", a = " + shortest(elements.a) + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void compute_conic_columns(const StateVector& state, double mu, const OrbitalElements& elements,
+                           const DerivedQuantities& derived, ConicColumns& columns) {
+    PeriapsisTime from{};
+    const bool located = time_from_periapsis(state, mu, from) == ConicNotice::none;
+    if (located && !(from.kind == ConicKind::ellipse && elements.a > 0.0)) {
+        const double e = from.kind == ConicKind::parabola ? 1.0 : elements.e;
+        columns = ConicColumns{from.t, conic_to_shown(from.anomaly, e), conic_to_shown(from.mean_anomaly, e)};
+        return;
+    }
+    // An ellipse: its anomalies as the columns before give them, signed.
+    if (located) {
+        columns = ConicColumns{from.t, signed_degrees(derived.eccen_anom), signed_degrees(elements.m)};
+        return;
+    }
+    // No periapsis: the anomalies from where rv2elem counts them, and the
+    // time since then on the circle.
+    const double m = signed_degrees(elements.m);
+    const double a = elements.a;
+    const double motion = a > 0.0 ? std::sqrt(mu / a) / a : 0.0;
+    const double t = motion > 0.0 ? m * degrees_to_radians / motion : 0.0;
+    columns = ConicColumns{t, signed_degrees(derived.eccen_anom), m};
+}
+
+void drop_elliptic_faults_of_hyperbola(const OrbitalElements& elements, Messages& messages) {
+    if (!(elements.a < 0.0)) {
+        return;
+    }
+    int kept = 0;
+    const int held = messages.count < messages_capacity ? messages.count : messages_capacity;
+    for (int k = 0; k < held; ++k) {
+        const Message m = messages.items[k];
+        if (m != Message::acos_domain && m != Message::pow_domain) {
+            messages.items[kept++] = m;
+        }
+    }
+    messages.count = kept + (messages.count - held);
+}
+
+const char* position_name(ConicPosition position) {
+    switch (position) {
+    case ConicPosition::mean_anomaly: return "mean";
+    case ConicPosition::true_anomaly: return "true";
+    case ConicPosition::time_from_periapsis: return "time";
+    }
+    return "";
+}
+
+const char* position_column(ConicPosition position) {
+    switch (position) {
+    case ConicPosition::mean_anomaly: return "m";
+    case ConicPosition::true_anomaly: return "true_anom";
+    case ConicPosition::time_from_periapsis: return "t_periapsis";
+    }
+    return "";
+}
+
+bool compute_elements(const StateVector& state, double mu, OrbitalElements& elements,
+                      DerivedQuantities& derived, Messages& messages, std::string& reason) {
+    clear_arithmetic_faults();
+    state_to_elements(state, mu, elements, derived, &messages);
+    const int faults = raised_arithmetic_faults();
+    if (faults != 0 || !finite_results(elements, derived)) {
+        reason = std::string("cannot compute the elements: ") + describe_arithmetic_faults(faults);
+        return false;
+    }
+    return true;
+}
+
+bool compute_state(const OrbitalElements& elements, ConicPosition position, double mu,
+                   StateVector& state, Messages& messages, std::string& reason) {
+    if (position == ConicPosition::mean_anomaly && !(elements.e >= 1.0)) {
+        return compute_elliptic_state(elements, mu, state, messages, reason);
+    }
+    return compute_conic_state(elements, position, mu, state, reason);
 }
 
 const char* anomaly_name(Anomaly anomaly) {
@@ -97,6 +255,16 @@ bool convert_between(double x, double e, Anomaly from, Anomaly to, double& resul
     // Every line of the steps, those of the sine of Kepler's equation
     // included, goes to messages.
     const MessageCapture capture(&messages);
+    if (e >= 1.0) {
+        const ConicValue converted = convert_on_open_conic(x, e, from, to);
+        if (converted.notice != ConicNotice::none) {
+            reason = std::string("cannot convert the ") + anomaly_name(from) + " anomaly " + shortest(x) +
+                     ": " + conic_notice_text(converted.notice);
+            return false;
+        }
+        result = converted.value;
+        return true;
+    }
     clear_arithmetic_faults();
     const double E = to_eccentric(x, e, from);
     const double converted = from_eccentric(E, e, to);

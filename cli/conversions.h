@@ -6,6 +6,7 @@
 
 #include "common/messages.h"
 #include "common/records.h"
+#include "conics/conic_state.h"
 #include "rv2elem/state_to_elements.h"
 
 namespace twobody {
@@ -17,12 +18,50 @@ namespace twobody {
 bool compute_elements(const StateVector& state, double mu, OrbitalElements& elements,
                       DerivedQuantities& derived, Messages& messages, std::string& reason);
 
-// Elliptic elements (angles in degrees, of any sign and size) to the state
-// under mu, as `elem2rv` computes it. False with reason for a set that is
-// not elliptic (e below 1, a above 0 and e above -1 are needed) or formulas
-// that divide by zero or overflow.
-bool compute_state(const OrbitalElements& elements, double mu, StateVector& state,
-                   Messages& messages, std::string& reason);
+// The columns of `twobody elements` beyond rv2elem's, for every conic: the
+// signed time from periapsis (the time unit of mu) and the anomaly and mean
+// anomaly of the conic's kind, signed about periapsis: E and M in degrees
+// for an ellipse, F and N = e sinh F - F in degrees for a hyperbola, D =
+// tan(nu/2) and Barker's B = D + D^3/3 as pure numbers for a parabola (the
+// kind by the sign of the energy, time_from_periapsis; an ellipse's E and M
+// are rv2elem's eccen_anom and m, signed). A circular orbit,
+// which has no periapsis, gives rv2elem's mean and eccentric anomaly
+// (counted from the node or the x axis) brought into (-180, 180], and the
+// time since that point.
+struct ConicColumns {
+    double t_periapsis;
+    double anomaly;
+    double mean_anomaly;
+};
+
+// The conic columns of state under mu, whose rv2elem elements and derived
+// quantities are elements and derived (as compute_elements gives them).
+void compute_conic_columns(const StateVector& state, double mu, const OrbitalElements& elements,
+                           const DerivedQuantities& derived, ConicColumns& columns);
+
+// Drops from messages the fault lines of rv2elem's elliptic formulas on a
+// hyperbola (a below 0): acos-domain and pow-domain, which the conic
+// columns make good.
+void drop_elliptic_faults_of_hyperbola(const OrbitalElements& elements, Messages& messages);
+
+// The name of a position along the orbit as --anomaly gives it: "mean",
+// "true", "time"; and the column of the record that holds it: "m",
+// "true_anom", "t_periapsis".
+const char* position_name(ConicPosition position);
+const char* position_column(ConicPosition position);
+
+// Elements (angles in degrees, of any sign and size) to the state under mu.
+// The sixth value is the position of kind position: the mean anomaly (M or
+// N in degrees, Barker's B as a pure number for e = 1), the true anomaly in
+// degrees, or the time from periapsis. An ellipse given by its mean anomaly
+// is converted as `elem2rv` converts it (elements_to_state_degrees, its
+// refusals included); every other set by conic_elements_to_state, with a
+// the semi-major axis (below 0 for e above 1) or, for e = 1, the
+// semi-latus rectum p. False with reason for a set that fits no conic, a
+// true anomaly beyond the asymptotes, or formulas that divide by zero or
+// overflow.
+bool compute_state(const OrbitalElements& elements, ConicPosition position, double mu,
+                   StateVector& state, Messages& messages, std::string& reason);
 
 // The three anomalies of an ellipse.
 enum class Anomaly { mean, eccentric, true_anomaly };
@@ -31,8 +70,8 @@ enum class Anomaly { mean, eccentric, true_anomaly };
 // "eccentric", "true".
 const char* anomaly_name(Anomaly anomaly);
 
-// Converts the anomaly x (degrees) of an ellipse of eccentricity e
-// (0 <= e < 1) from one kind to another, in degrees:
+// Converts the anomaly x of a conic of eccentricity e >= 0 from one kind to
+// another. An ellipse (e < 1), in degrees:
 // - mean to eccentric: Kepler's equation solved as `elem2rv` solves it
 //   (eccentric_anomaly_degrees), so a mean anomaly of 360 or more in
 //   magnitude is first brought into (-360, 360) with its sign;
@@ -41,7 +80,13 @@ const char* anomaly_name(Anomaly anomaly);
 // - eccentric and true either way: the cosine relations of `anomaly`
 //   (convert_anomaly), which bring the angle into [0, 360] first;
 // - mean and true either way: through the eccentric anomaly.
-// False with reason when the formulas divide by zero or give no number.
+// A parabola or hyperbola through the conics routines: eccentric is then the
+// anomaly of its kind (D = tan(nu/2), a pure number, or F in degrees), mean
+// its mean anomaly (Barker's B, a pure number, or N = e sinh F - F in
+// degrees), true in degrees within (-180, 180); Kepler's equation is solved
+// by conic_anomaly_of_mean.
+// False with reason when the formulas divide by zero or give no number, or
+// for a true anomaly beyond the asymptotes.
 bool convert_between(double x, double e, Anomaly from, Anomaly to, double& result,
                      Messages& messages, std::string& reason);
 

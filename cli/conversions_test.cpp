@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace twobody {
 namespace {
@@ -28,24 +29,37 @@ TEST(ConvertBetween, MeanToEccentricAndTrueAgainstKeplersEquationAt40Digits) {
     EXPECT_NEAR(convert(nu, 0.1, Anomaly::true_anomaly, Anomaly::mean), 30.0, 4e-14);
 }
 
-TEST(ConvertBetween, EveryPairGoesThereAndBackOverTheEllipses) {
+TEST(ConvertBetween, EveryPairGoesThereAndBackOnEveryConic) {
+    // The angles of the ellipses span the turn; those of the parabolas and
+    // hyperbolas stay short of the asymptotes of e = 1e4 (90.006 degrees).
+    struct Family {
+        std::vector<double> eccentricities;
+        std::vector<double> angles;
+    };
+    const Family families[] = {
+        {{0.0, 1e-8, 0.1, 0.5, 0.9, 0.99}, {0.0, 1.0, 45.0, 179.0, 180.0, 181.0, 300.0, 359.5}},
+        {{1.0, 1.0 + 1e-9, 1.5, 10.0, 1e4}, {0.0, 1.0, -30.0, 60.0, 89.0}},
+    };
     const Anomaly kinds[] = {Anomaly::mean, Anomaly::eccentric, Anomaly::true_anomaly};
-    const double eccentricities[] = {0.0, 1e-8, 0.1, 0.5, 0.9, 0.99};
-    const double angles[] = {0.0, 1.0, 45.0, 179.0, 180.0, 181.0, 300.0, 359.5};
-    for (const double e : eccentricities) {
-        for (const double x : angles) {
-            for (const Anomaly from : kinds) {
-                for (const Anomaly to : kinds) {
-                    if (from == to) {
-                        continue;
+    for (const Family& family : families) {
+        for (const double e : family.eccentricities) {
+            for (const double x : family.angles) {
+                for (const Anomaly from : kinds) {
+                    for (const Anomaly to : kinds) {
+                        if (from == to) {
+                            continue;
+                        }
+                        const double there = convert(x, e, from, to);
+                        const double back = convert(there, e, to, from);
+                        // Near periapsis of a very eccentric ellipse the true
+                        // anomaly moves fast with E: allow for that
+                        // conditioning; beyond, for that of F near the
+                        // asymptotes.
+                        const double allowance =
+                            e < 1.0 ? 1e-11 * (1.0 + e / (1.0 - e) * 100.0) : 1e-9 * (1.0 + std::fabs(x));
+                        EXPECT_NEAR(back, x, allowance) << anomaly_name(from) << " " << x << " to "
+                                                        << anomaly_name(to) << " at e = " << e;
                     }
-                    const double there = convert(x, e, from, to);
-                    const double back = convert(there, e, to, from);
-                    // Near periapsis of a very eccentric orbit the true
-                    // anomaly moves fast with E: allow for that conditioning.
-                    const double allowance = 1e-11 * (1.0 + e / (1.0 - e) * 100.0);
-                    EXPECT_NEAR(back, x, allowance) << anomaly_name(from) << " " << x << " to "
-                                                    << anomaly_name(to) << " at e = " << e;
                 }
             }
         }
@@ -83,18 +97,88 @@ TEST(ComputeElements, NoticesAsDataAndFaultsAsReasons) {
     EXPECT_EQ(reason, "cannot compute the elements: a division by zero");
 }
 
-TEST(ComputeState, RefusesWhatIsNotAnEllipseWithTheReason) {
+TEST(ComputeState, RefusesWhatFitsNoConicWithTheReason) {
     StateVector state{};
     Messages messages{};
     std::string reason;
-    EXPECT_FALSE(compute_state(OrbitalElements{-7000, 1.5, 10, 20, 30, 40}, 398600.4418, state,
-                               messages, reason));
+    EXPECT_FALSE(compute_state(OrbitalElements{7000, 1.5, 10, 20, 30, 40}, ConicPosition::mean_anomaly,
+                               398600.4418, state, messages, reason));
     EXPECT_EQ(reason,
-              "cannot compute the state: the orbit is not elliptic (e = 1.5, a = -7000; e below 1 "
+              "cannot compute the state: a hyperbola (e above 1) needs a below 0 (e = 1.5, a = 7000)");
+    EXPECT_FALSE(compute_state(OrbitalElements{-7000, 0.5, 10, 20, 30, 40}, ConicPosition::mean_anomaly,
+                               398600.4418, state, messages, reason));
+    EXPECT_EQ(reason,
+              "cannot compute the state: the orbit is not elliptic (e = 0.5, a = -7000; e below 1 "
               "and a above 0 are needed)");
-    EXPECT_TRUE(compute_state(OrbitalElements{7000, 0.01, 51.6, 40, 30, 90}, 398600.4418, state,
-                              messages, reason));
-    EXPECT_NEAR(std::hypot(state.rx, state.ry, state.rz), 7000.0, 71.0);
+    EXPECT_FALSE(compute_state(OrbitalElements{-7000, 2, 10, 20, 30, 121}, ConicPosition::true_anomaly,
+                               398600.4418, state, messages, reason));
+    EXPECT_EQ(reason,
+              "cannot compute the state: the true anomaly lies beyond the asymptotes of the orbit "
+              "(e = 2, a = -7000)");
+}
+
+TEST(ComputeState, EveryKindOfPositionGivesTheSameStateOnEveryConic) {
+    // The mean anomaly, the true anomaly and the time of one point, from
+    // the state's own conic columns, give that state back.
+    const double mu = 398600.4418;
+    const StateVector states[] = {
+        {6800, 1200, -300, -1.2, 6.9, 3.1},                    // ellipse
+        {500000, 0, 0, -4.99730836330975, 0.1640400012022336, 0},  // the flyby, hyperbola
+        {7000, 100, 50, 0.5, 10.5, 2.0},                      // hyperbola near periapsis
+    };
+    for (const StateVector& s : states) {
+        OrbitalElements el{};
+        DerivedQuantities dq{};
+        Messages messages{};
+        std::string reason;
+        ASSERT_TRUE(compute_elements(s, mu, el, dq, messages, reason)) << reason;
+        ConicColumns conic{};
+        compute_conic_columns(s, mu, el, dq, conic);
+        const double values[] = {conic.mean_anomaly, dq.true_anom, conic.t_periapsis};
+        const ConicPosition positions[] = {ConicPosition::mean_anomaly, ConicPosition::true_anomaly,
+                                           ConicPosition::time_from_periapsis};
+        for (int k = 0; k < 3; ++k) {
+            OrbitalElements given = el;
+            given.m = values[k];
+            StateVector back{};
+            ASSERT_TRUE(compute_state(given, positions[k], mu, back, messages, reason)) << reason;
+            const double r = std::hypot(s.rx, s.ry, s.rz);
+            const double gap = std::hypot(back.rx - s.rx, back.ry - s.ry, back.rz - s.rz);
+            EXPECT_LT(gap, 1e-12 * r) << position_name(positions[k]) << " at rx = " << s.rx;
+        }
+    }
+}
+
+TEST(ConicColumns, AHyperbolaHasItsTimeAndAnomaliesAndNoEllipticFaults) {
+    // The flyby: 500,000 km out, inbound at 5 km/s, periapsis 7,000 km.
+    const double mu = 398600.4418;
+    const StateVector s{500000, 0, 0, -4.99730836330975, 0.1640400012022336, 0};
+    OrbitalElements el{};
+    DerivedQuantities dq{};
+    Messages messages{};
+    std::string reason;
+    ASSERT_TRUE(compute_elements(s, mu, el, dq, messages, reason)) << reason;
+    drop_elliptic_faults_of_hyperbola(el, messages);
+    for (int k = 0; k < messages.count; ++k) {
+        EXPECT_NE(messages.items[k], Message::acos_domain);
+        EXPECT_NE(messages.items[k], Message::pow_domain);
+    }
+    ConicColumns conic{};
+    compute_conic_columns(s, mu, el, dq, conic);
+    // The time of periapsis at 50 digits is 93513.955323284830603717...
+    // after the start; the mean motion times it is N, and F = asinh of the
+    // state's r . v sqrt(alpha) / (mu e), -215.512304791077065... degrees.
+    EXPECT_NEAR(conic.t_periapsis, -93513.95532328483, 1e-10 * 93513.96);
+    EXPECT_NEAR(conic.anomaly, -215.51230479107707, 1e-12 * 215.6);
+    EXPECT_NEAR(conic.mean_anomaly, -1522.0919956802365, 1e-11 * 1522.1);
+}
+
+TEST(ConvertBetween, ATrueAnomalyBeyondTheAsymptotesIsRefused) {
+    Messages messages{};
+    std::string reason;
+    double result = 0.0;
+    EXPECT_FALSE(convert_between(121.0, 2.0, Anomaly::true_anomaly, Anomaly::mean, result, messages, reason));
+    EXPECT_EQ(reason, "cannot convert the true anomaly 121: the true anomaly lies beyond the asymptotes of the orbit");
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ struct OptionTexts {
     std::string anomaly_from;
     std::string anomaly_to;
     bool keep_going = false;
+    std::string position = "mean";
     std::vector<std::string> numbers;
 };
 
@@ -85,33 +86,48 @@ Example:
   twobody propagate --mu 398600.4418 --from 0 --to 5400 --step 600 7000 100 -50 0.5 7.5 1)";
 
 constexpr const char* elements_footer = R"(
-Each record: a state, rx ry rz vx vy vz. Each row, as rv2elem computes it:
-  a,e,i,lan,w,m,true_anom,eccen_anom,semi_latus_rectum,period,notices
-Angles in degrees. Notices: parabolic, equatorial, perigee-undefined, and the fault
-lines sqrt-domain, pow-domain, acos-domain, atan2-domain (a hyperbola gives pow-domain
-and its period 0).
+Each record: a state, rx ry rz vx vy vz. Each row: the elements as rv2elem computes
+them, then the time from periapsis and the anomalies of the conic's own kind:
+  a,e,i,lan,w,m,true_anom,eccen_anom,semi_latus_rectum,period,
+  t_periapsis,conic_anom,conic_mean_anom,notices
+Angles in degrees. t_periapsis: the signed time since the nearest periapsis (below 0
+before it). conic_anom, conic_mean_anom, signed about periapsis: E and M (degrees) on
+an ellipse, F and N = e sinh F - F (degrees) on a hyperbola, D = tan(nu/2) and
+B = D + D^3/3 (pure numbers) on a parabola. A hyperbola (a below 0) has m, eccen_anom
+and period as rv2elem gives them (0 or 360, and 0). Notices: parabolic, equatorial,
+perigee-undefined, and the fault lines sqrt-domain, pow-domain, acos-domain,
+atan2-domain (those of rv2elem's elliptic formulas on a hyperbola are not given).
 
 Example:
   twobody elements --mu 398600.4418 --format csv 6800 1200 -300 -1.2 6.9 3.1)";
 
 constexpr const char* state_footer = R"(
-Each record: elliptic elements, a e i lan w m (angles in degrees). Each row, as elem2rv
-computes it (m is first reduced into (-360, 360) exactly):
+Each record: elements, a e i lan w X (angles in degrees), of any conic: a above 0 for
+e below 1, below 0 for e above 1, and for e = 1 the semi-latus rectum p in its place.
+X is what --anomaly says (and the column a header names): mean (m: M or N in degrees,
+Barker's B = D + D^3/3 for e = 1), true (true_anom, degrees) or time (t_periapsis,
+the time since periapsis). Each row:
   rx,ry,rz,vx,vy,vz,notices
-A set that is not elliptic (e below 1 and a above 0 are needed) gives an error line.
-Notices: sin-tloss, cos-tloss (an angle beyond 2^31 radians).
+An ellipse by its mean anomaly is converted as elem2rv converts it (m is first reduced
+into (-360, 360) exactly). A set that fits no conic, or a true anomaly beyond the
+asymptotes, gives an error line. Notices: sin-tloss, cos-tloss (an angle beyond 2^31
+radians).
 
-Example:
-  twobody state --mu 398600.4418 7000 0.01 51.6 40 30 90)";
+Examples:
+  twobody state --mu 398600.4418 7000 0.01 51.6 40 30 90
+  twobody state --mu 398600.4418 --anomaly time -- -15000 1.5 30 40 50 -3600)";
 
 constexpr const char* anomaly_footer = R"(
 Each record: one angle in degrees, of the kind --from. Each row: the angle and the
 converted angle, in columns named after their kinds, and the notices:
   FROM,TO,notices        (for instance mean,true,notices)
-Mean to eccentric solves Kepler's equation as elem2rv does (from M itself; M of 360 or
-more in magnitude is brought into (-360, 360) with its sign); eccentric to mean is
-M = E - e sin E; eccentric and true convert as anomaly does (the angle is brought into
-[0, 360] first); mean and true go through the eccentric anomaly.
+An ellipse (e below 1): mean to eccentric solves Kepler's equation as elem2rv does
+(from M itself; M of 360 or more in magnitude is brought into (-360, 360) with its
+sign); eccentric to mean is M = E - e sin E; eccentric and true convert as anomaly
+does (the angle is brought into [0, 360] first); mean and true go through the
+eccentric anomaly. A hyperbola (e above 1): eccentric is F and mean N = e sinh F - F,
+both in degrees; a parabola (e = 1): eccentric is D = tan(nu/2) and mean Barker's
+B = D + D^3/3, pure numbers; true lies within the asymptotes, signed.
 
 Example:
   twobody anomaly --e 0.1 --from mean --to true 30 45 60)";
@@ -139,6 +155,13 @@ long long whole_number_option(const std::string& option, const std::string& text
         throw UsageError{option + ": expected a whole number, found \"" + text + "\""};
     }
     return value;
+}
+
+ConicPosition position_option(const std::string& text) {
+    if (text == "mean") return ConicPosition::mean_anomaly;
+    if (text == "true") return ConicPosition::true_anomaly;
+    if (text == "time") return ConicPosition::time_from_periapsis;
+    throw UsageError{"--anomaly: expected mean, true or time, found \"" + text + "\""};
 }
 
 Anomaly anomaly_option(const std::string& option, const std::string& text) {
@@ -364,13 +387,16 @@ void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& i
         invocation.times = propagate_times(command, texts);
         break;
     case Command::elements:
+        invocation.mu = positive_mu(texts);
+        break;
     case Command::state:
         invocation.mu = positive_mu(texts);
+        invocation.position = position_option(texts.position);
         break;
     case Command::anomaly:
         invocation.e = number_option("--e", texts.e);
-        if (!(invocation.e >= 0.0 && invocation.e < 1.0)) {
-            throw UsageError{"--e must be at least 0 and below 1 (an ellipse)"};
+        if (!(invocation.e >= 0.0)) {
+            throw UsageError{"--e must be at least 0"};
         }
         invocation.from = anomaly_option("--from", texts.anomaly_from);
         invocation.to = anomaly_option("--to", texts.anomaly_to);
@@ -418,13 +444,16 @@ ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& inv
     add_record_options(*elements, texts, state_record_help);
     elements->footer(elements_footer);
 
-    CLI::App* state = app.add_subcommand("state", "Elliptic orbital elements to a state");
+    CLI::App* state = app.add_subcommand("state", "Orbital elements of any conic to a state");
     add_mu_option(*state, texts);
-    add_record_options(*state, texts, "One element set: a e i lan w m (degrees)");
+    state->add_option("--anomaly", texts.position,
+                      "What the sixth number is: mean (default), true or time (from periapsis)")
+        ->type_name("KIND");
+    add_record_options(*state, texts, "One element set: a e i lan w and the anomaly (degrees) or time");
     state->footer(state_footer);
 
     CLI::App* anomaly = app.add_subcommand("anomaly", "Between the mean, eccentric and true anomalies");
-    anomaly->add_option("--e", texts.e, "Eccentricity, 0 <= e < 1")->required()->type_name("E");
+    anomaly->add_option("--e", texts.e, "Eccentricity, 0 or above")->required()->type_name("E");
     anomaly->add_option("--from", texts.anomaly_from, "The kind of the angles given: mean, eccentric or true")
         ->required()
         ->type_name("KIND");

@@ -22,6 +22,7 @@ struct Invocation {
     double mu = 0.0;
     double psi = 0.0;        // propagate: the starting estimate of each record
     Times times;             // propagate
+    ConicPosition position = ConicPosition::mean_anomaly;  // state: --anomaly
     double e = 0.0;          // anomaly
     Anomaly from = Anomaly::mean;
     Anomaly to = Anomaly::eccentric;

@@ -17,17 +17,16 @@ namespace {
 constexpr const char* program = "twobody";
 
 constexpr const char* state_names[] = {"rx", "ry", "rz", "vx", "vy", "vz"};
-constexpr const char* element_names[] = {"a", "e", "i", "lan", "w", "m"};
 constexpr const char* flight_columns[] = {"rx", "ry", "rz", "vx", "vy", "vz", "t"};
 constexpr const char* element_columns[] = {"a", "e", "i", "lan", "w", "m", "true_anom",
-                                           "eccen_anom", "semi_latus_rectum", "period"};
+                                           "eccen_anom", "semi_latus_rectum", "period",
+                                           "t_periapsis", "conic_anom", "conic_mean_anom"};
 
 constexpr RecordLayout state_record{state_names, 6};
-constexpr RecordLayout elements_record{element_names, 6};
 
 constexpr OutputLayout flight_rows{flight_columns, 7, false};
 // lan, w, m, true_anom, eccen_anom
-constexpr OutputLayout element_rows{element_columns, 10, true, 0b0011111000u};
+constexpr OutputLayout element_rows{element_columns, 13, true, 0b0011111000u};
 constexpr OutputLayout state_rows{state_names, 6, true};
 
 // Where the records come from.
@@ -165,8 +164,12 @@ bool convert_state_record(const Invocation& invocation, const double* values, co
         write_error(where, reason);
         return false;
     }
+    ConicColumns conic{};
+    compute_conic_columns(state_of(values), invocation.mu, el, dq, conic);
+    drop_elliptic_faults_of_hyperbola(el, messages);
     const double row[] = {el.a, el.e, el.i, el.lan, el.w, el.m,
-                          dq.true_anom, dq.eccen_anom, dq.semi_latus_rectum, dq.period};
+                          dq.true_anom, dq.eccen_anom, dq.semi_latus_rectum, dq.period,
+                          conic.t_periapsis, conic.anomaly, conic.mean_anomaly};
     write_row(invocation.format, element_rows, row, notes_of_row(invocation, where, messages));
     return true;
 }
@@ -176,7 +179,7 @@ bool convert_elements_record(const Invocation& invocation, const double* values,
     StateVector s{};
     Messages messages{};
     std::string reason;
-    if (!compute_state(elements, invocation.mu, s, messages, reason)) {
+    if (!compute_state(elements, invocation.position, invocation.mu, s, messages, reason)) {
         write_error(where, reason);
         return false;
     }
@@ -206,8 +209,13 @@ int run_invocation(const Invocation& invocation) {
     // The layouts of the records read and of the rows written.
     const char* const anomaly_names[] = {anomaly_name(invocation.from), anomaly_name(invocation.to)};
     const RecordLayout anomaly_record_layout{anomaly_names, 1};
-    // The converted angle is an angle of the turn; the one given stays as given.
-    const OutputLayout anomaly_rows{anomaly_names, 2, true, 0b10u};
+    // The converted angle is an angle of the turn, but for a hyperbola or a
+    // parabola only a true anomaly is; the one given stays as given.
+    const bool turn = invocation.e < 1.0 || invocation.to == Anomaly::true_anomaly;
+    const OutputLayout anomaly_rows{anomaly_names, 2, true, turn ? 0b10u : 0u};
+    // The elements of state, the sixth named after what it holds.
+    const char* const element_names[] = {"a", "e", "i", "lan", "w", position_column(invocation.position)};
+    const RecordLayout elements_record{element_names, 6};
     const RecordLayout* layout = &state_record;
     const OutputLayout* rows = &flight_rows;
     switch (invocation.command) {

@@ -58,6 +58,18 @@ TEST(ConicState, TimeFromPeriapsisGivesTheTimeItWasMadeFrom) {
             const double spread = std::fmax(1.0, vector_length(s) / back.rp);
             EXPECT_NEAR(back.t, t, 1e-14 * std::fmax(1.0, std::fabs(t)) * spread) << c.name;
             EXPECT_NEAR(back.rp, 1.0, 1e-14 * spread) << c.name;
+            // The anomaly of the state is the one Kepler's equation gives
+            // for the mean anomaly of the time. Next to e = 1 the rounded
+            // state has a kind and an anomaly of its own: the energy that
+            // tells them cancels.
+            if (std::fabs(c.e - 1.0) > 1e-6) {
+                const double n = conic_mean_motion(elements_of(c), 1.0).value;
+                const ConicValue x = conic_anomaly_of_mean(n * t, c.e);
+                EXPECT_EQ(back.kind, conic_kind(c.e)) << c.name;
+                const double time_rounding = 1e-16 * n * spread;  // in the mean anomaly, from the state
+                EXPECT_NEAR(back.anomaly, x.value, 1e-13 * std::fabs(x.value) * spread + 2 * time_rounding)
+                    << c.name << ", t = " << t;
+            }
 
             // And the state at that time from the periapsis of the state.
             StateVector again{};

@@ -13,6 +13,27 @@ namespace {
 // A start at any distance from the periapsis has its time from there.
 constexpr double any_distance = 0.0;
 
+// The kind, the anomaly and the mean anomaly of the start of problem p from
+// its anchor.
+void anomalies_of_start(const PropagationProblem& p, const PeriapsisAnchor& anchor, PeriapsisTime& result) {
+    const double alpha = p.alpha;
+    const double mu = p.mu;
+    if (alpha == 0.0) {
+        const double semi_latus = anchor.rp * (1.0 + anchor.e);
+        const double root = std::sqrt(mu / semi_latus);
+        const double motion = 2.0 * (root / semi_latus);
+        result.kind = ConicKind::parabola;
+        result.anomaly = anchor.psi0 * root;
+        result.mean_anomaly = motion * anchor.tau0;
+        return;
+    }
+    const double root_alpha = std::sqrt(std::fabs(alpha));
+    const double motion = root_alpha * std::fabs(alpha) / mu;
+    result.kind = alpha > 0.0 ? ConicKind::hyperbola : ConicKind::ellipse;
+    result.anomaly = anchor.psi0 * root_alpha;
+    result.mean_anomaly = motion * anchor.tau0;
+}
+
 }  // namespace
 
 ConicNotice time_from_periapsis(const StateVector& state, double mu, PeriapsisTime& result) {
@@ -31,7 +52,9 @@ ConicNotice time_from_periapsis(const StateVector& state, double mu, PeriapsisTi
     if (!locate_periapsis(state, problem, any_distance, anchor)) {
         return std::isfinite(anchor.tau0) ? ConicNotice::no_periapsis : ConicNotice::not_finite;
     }
-    result = PeriapsisTime{anchor.tau0, anchor.time_error, anchor.periapsis, anchor.rp, anchor.e};
+    result = PeriapsisTime{anchor.tau0, anchor.time_error, anchor.periapsis, anchor.rp, anchor.e,
+                           ConicKind::parabola, 0.0, 0.0};
+    anomalies_of_start(problem, anchor, result);
     return ConicNotice::none;
 }
 

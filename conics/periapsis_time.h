@@ -7,13 +7,17 @@
 
 namespace twobody {
 
-// The time from periapsis of a state, with the periapsis itself.
+// The time from periapsis of a state, with the periapsis itself and the
+// anomalies of the state that go with that time.
 struct PeriapsisTime {
     double t;              // time since the nearest periapsis: below 0 before it, within half a period on an ellipse
     double t_error;        // estimated error of t from the rounding of the computation
     StateVector periapsis; // the state at that periapsis
     double rp;             // its distance
     double e;              // the eccentricity the state gives
+    ConicKind kind;        // by the sign of the energy: parabola only where it is exactly 0
+    double anomaly;        // E (radians, in [-pi, pi]), D or F (radians) of that kind
+    double mean_anomaly;   // M, B or N: the mean motion times t
 };
 
 // The signed time from periapsis of state (length, length/time) under mu
@@ -29,7 +33,12 @@ struct PeriapsisTime {
 // time beyond the doubles. result is written only when the notice is none.
 // Notes: (1) nothing is printed; the floating-point flags the arithmetic
 // raises are left; (2) the time of a state exactly at periapsis is 0 to
-// within t_error.
+// within t_error; (3) the anomaly comes from the universal anomaly psi of
+// the state from periapsis, E or F = psi sqrt(|alpha|) and D = psi
+// sqrt(mu / p) with alpha = v^2 - 2 mu / r, so it keeps the digits of the
+// state far out on a hyperbola, where its true anomaly nears the asymptote;
+// (4) the mean motion is |alpha|^(3/2) / mu, or 2 sqrt(mu / p^3) for a
+// parabola (conic_mean_motion).
 ConicNotice time_from_periapsis(const StateVector& state, double mu, PeriapsisTime& result);
 
 // The state of the orbit of state under mu at the time t after its

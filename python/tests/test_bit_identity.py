@@ -72,7 +72,9 @@ def test_state_to_elements_and_back_give_what_the_command_gives():
     got = twobody.state_to_elements(r, v, EARTH_MU)
     expected = command("elements", "--mu", repr(EARTH_MU), lines=shortest(np.hstack([r, v])))
     values = np.column_stack(got[:10])
-    np.testing.assert_array_equal(bits(values), bits(expected))
+    # The command's columns beyond rv2elem's (the time from periapsis and
+    # the conic's anomalies) are not the package's.
+    np.testing.assert_array_equal(bits(values), bits(expected[:, :10]))
 
     elements = values[:, :6]
     back = twobody.elements_to_state(*elements.T, EARTH_MU)

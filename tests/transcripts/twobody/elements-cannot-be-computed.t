@@ -6,13 +6,13 @@ args elements --mu 1 --format csv
 0 0 0 1 2 3
 1 0 0 0 1 0
 --- stdout
-a,e,i,lan,w,m,true_anom,eccen_anom,semi_latus_rectum,period,notices
-1,0,0,0,0,0,0,0,1,6.283185307179586,equatorial;perigee-undefined
+a,e,i,lan,w,m,true_anom,eccen_anom,semi_latus_rectum,period,t_periapsis,conic_anom,conic_mean_anom,notices
+1,0,0,0,0,0,0,0,1,6.283185307179586,0,0,0,equatorial;perigee-undefined
 --- stderr
 twobody: 1: cannot compute the elements: a division by zero
 --- output
-a,e,i,lan,w,m,true_anom,eccen_anom,semi_latus_rectum,period,notices
+a,e,i,lan,w,m,true_anom,eccen_anom,semi_latus_rectum,period,t_periapsis,conic_anom,conic_mean_anom,notices
 twobody: 1: cannot compute the elements: a division by zero
-1,0,0,0,0,0,0,0,1,6.283185307179586,equatorial;perigee-undefined
+1,0,0,0,0,0,0,0,1,6.283185307179586,0,0,0,equatorial;perigee-undefined
 --- status
 1

@@ -10,7 +10,7 @@ Positionals:
 
 Options:
   -h,--help                   Print this help message and exit
-  --e E REQUIRED              Eccentricity, 0 <= e < 1
+  --e E REQUIRED              Eccentricity, 0 or above
   --from KIND REQUIRED        The kind of the angles given: mean, eccentric or true
   --to KIND REQUIRED          The kind to convert to: mean, eccentric or true
   --format FORMAT             Output format: text (default), csv or jsonl
@@ -21,10 +21,13 @@ Options:
 Each record: one angle in degrees, of the kind --from. Each row: the angle and the
 converted angle, in columns named after their kinds, and the notices:
   FROM,TO,notices        (for instance mean,true,notices)
-Mean to eccentric solves Kepler's equation as elem2rv does (from M itself; M of 360 or
-more in magnitude is brought into (-360, 360) with its sign); eccentric to mean is
-M = E - e sin E; eccentric and true convert as anomaly does (the angle is brought into
-[0, 360] first); mean and true go through the eccentric anomaly.
+An ellipse (e below 1): mean to eccentric solves Kepler's equation as elem2rv does
+(from M itself; M of 360 or more in magnitude is brought into (-360, 360) with its
+sign); eccentric to mean is M = E - e sin E; eccentric and true convert as anomaly
+does (the angle is brought into [0, 360] first); mean and true go through the
+eccentric anomaly. A hyperbola (e above 1): eccentric is F and mean N = e sinh F - F,
+both in degrees; a parabola (e = 1): eccentric is D = tan(nu/2) and mean Barker's
+B = D + D^3/3, pure numbers; true lies within the asymptotes, signed.
 
 Example:
   twobody anomaly --e 0.1 --from mean --to true 30 45 60

@@ -16,11 +16,17 @@ Options:
   --keep-going                After a bad record, report it and go on (the exit status is still 1)
 
 
-Each record: a state, rx ry rz vx vy vz. Each row, as rv2elem computes it:
-  a,e,i,lan,w,m,true_anom,eccen_anom,semi_latus_rectum,period,notices
-Angles in degrees. Notices: parabolic, equatorial, perigee-undefined, and the fault
-lines sqrt-domain, pow-domain, acos-domain, atan2-domain (a hyperbola gives pow-domain
-and its period 0).
+Each record: a state, rx ry rz vx vy vz. Each row: the elements as rv2elem computes
+them, then the time from periapsis and the anomalies of the conic's own kind:
+  a,e,i,lan,w,m,true_anom,eccen_anom,semi_latus_rectum,period,
+  t_periapsis,conic_anom,conic_mean_anom,notices
+Angles in degrees. t_periapsis: the signed time since the nearest periapsis (below 0
+before it). conic_anom, conic_mean_anom, signed about periapsis: E and M (degrees) on
+an ellipse, F and N = e sinh F - F (degrees) on a hyperbola, D = tan(nu/2) and
+B = D + D^3/3 (pure numbers) on a parabola. A hyperbola (a below 0) has m, eccen_anom
+and period as rv2elem gives them (0 or 360, and 0). Notices: parabolic, equatorial,
+perigee-undefined, and the fault lines sqrt-domain, pow-domain, acos-domain,
+atan2-domain (those of rv2elem's elliptic formulas on a hyperbola are not given).
 
 Example:
   twobody elements --mu 398600.4418 --format csv 6800 1200 -300 -1.2 6.9 3.1

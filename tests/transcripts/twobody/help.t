@@ -13,7 +13,7 @@ Options:
 Subcommands:
   propagate                   The state at chosen times of flight
   elements                    A state to its orbital elements
-  state                       Elliptic orbital elements to a state
+  state                       Orbital elements of any conic to a state
   anomaly                     Between the mean, eccentric and true anomalies
 
 

@@ -1,0 +1,13 @@
+# The flyby's elements as elements gives them, at 0 time from periapsis and
+# a day after it: the states of the propagation to those times.
+program twobody
+args state --mu 398600.4418 --anomaly time --format csv
+--- stdin
+-17030.132613376732 1.411036141580112 0 0 133.21809416811084 0
+-17030.132613376732 1.411036141580112 0 0 133.21809416811084 86400
+--- stdout
+rx,ry,rz,vx,vy,vz,notices
+-4793.44097490726,5101.266864228941,0,-8.53889614837785,-8.023633298843084,0,
+-30032.289591088163,-463436.39199657366,0,-0.14768502285527063,-5.010028099547355,0,
+--- status
+0
