@@ -26,10 +26,12 @@ struct InheritedErrors {
     double time;
     double alpha;         // below zero: that of s
     bool from_periapsis;  // the velocity's G-dot is taken whole
+    double periods_time;  // the part of time from whole periods taken out
 };
 
 double estimate_error(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
-                      const LagrangeCoefficients& fg, const StateVector& output, const InheritedErrors& inherited) {
+                      const LagrangeCoefficients& fg, const StateVector& output, const InheritedErrors& inherited,
+                      ErrorEstimateTerms* terms) {
     const double r0 = p.r0;
     const double sigma0 = p.sigma0;
     const double alpha = p.alpha;
@@ -49,6 +51,9 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
     // A radial flight whose distance r0 s0 + sigma0 c1 + mu c2 has gone
     // through zero has passed through the centre: nothing of its state is
     // left to trust.
+    if (terms != nullptr) {
+        *terms = ErrorEstimateTerms{};
+    }
     if (!(r0 * ev.s0 + sigma0 * ev.c1 + mu * ev.c2 > 0.0)) {
         return INFINITY;
     }
@@ -56,11 +61,16 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
     const double rounding = DBL_EPSILON * (1.0 + x);
     const double time_terms = std::fabs(mu * ev.c3) + std::fabs(r0 * ev.c1) + std::fabs(sigma0 * ev.c2) + std::fabs(t);
     double time_rounding = rounding * time_terms;
+    double time_equation_part = DBL_EPSILON * time_terms;  // the rest is the doublings'
     if (alpha < 0.0 && x > two_pi) {
         const double amplitude = 1.0 / std::sqrt(-alpha);
         const double periodic_terms = (std::fabs(mu) * amplitude * amplitude + std::fabs(sigma0)) * amplitude * amplitude +
                                       r0 * amplitude;
-        time_rounding = smaller(time_rounding, DBL_EPSILON * (4.0 * time_terms + x * periodic_terms));
+        const double periodic_rounding = DBL_EPSILON * (4.0 * time_terms + x * periodic_terms);
+        if (periodic_rounding < time_rounding) {
+            time_equation_part = 4.0 * DBL_EPSILON * time_terms;
+        }
+        time_rounding = smaller(time_rounding, periodic_rounding);
     }
     // The rounding of alpha shifts the mean motion, by 1.5 times its
     // relative error, and so the time along the orbit; where z is small it
@@ -98,6 +108,22 @@ double estimate_error(const StateVector& s, const PropagationProblem& p, const T
     const double nearest = passes_periapsis ? periapsis_distance(s, alpha, mu) : smaller(r0, r1);
     const double closeness = r0 / nearest;
     const double closeness_loss = alpha > 0.0 ? closeness * closeness * closeness : closeness * closeness;
+    if (terms != nullptr) {
+        // The larger of the two errors, term by term.
+        const bool position = !(velocity_error > position_error);
+        const double time_scale = position ? v1 / r1 : acceleration / v1;
+        const double sums = position ? rounding * position_terms / r1 : rounding * velocity_terms / v1;
+        const double plain_sums = sums / (1.0 + x);
+        terms->time_left = std::fabs(ev.dt) * time_scale;
+        terms->time_equation = time_equation_part * time_scale;
+        terms->f_and_g = plain_sums;
+        terms->doublings = (time_rounding - time_equation_part) * time_scale + (sums - plain_sums);
+        terms->alpha = alpha_time_error * time_scale;
+        terms->whole_periods = inherited.periods_time * time_scale;
+        terms->periapsis_time = (inherited.time - inherited.periods_time) * time_scale;
+        terms->periapsis_state = 0.0;
+        terms->closeness = DBL_EPSILON * closeness_loss;
+    }
     return larger(position_error, velocity_error) + DBL_EPSILON * closeness_loss;
 }
 
@@ -111,18 +137,21 @@ double propagation_alpha_rounding(const StateVector& s, double mu) {
 
 double estimate_propagation_error(const StateVector& s, const PropagationProblem& p,
                                   const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
-                                  const StateVector& output, double time_error) {
-    return estimate_error(s, p, ev, fg, output, InheritedErrors{time_error, -1.0, false});
+                                  const StateVector& output, double time_error, ErrorEstimateTerms* terms) {
+    return estimate_error(s, p, ev, fg, output, InheritedErrors{time_error, -1.0, false, time_error}, terms);
 }
 
 double estimate_anchored_error(const PeriapsisAnchor& anchor, double t, const PropagationProblem& p,
                                const TimeEquationEvaluation& ev, const LagrangeCoefficients& fg,
-                               const StateVector& output, double time_error) {
+                               const StateVector& output, double time_error, ErrorEstimateTerms* terms) {
     // The time of the flight from periapsis, tau0 + t, carries the error of
     // tau0 and its own rounding.
     const double tau_error = time_error + anchor.time_error + DBL_EPSILON * (std::fabs(anchor.tau0) + std::fabs(t));
-    const InheritedErrors inherited{tau_error, anchor.alpha_rounding, true};
-    const double from_periapsis = estimate_error(anchor.periapsis, p, ev, fg, output, inherited);
+    const InheritedErrors inherited{tau_error, anchor.alpha_rounding, true, time_error};
+    const double from_periapsis = estimate_error(anchor.periapsis, p, ev, fg, output, inherited, terms);
+    if (terms != nullptr) {
+        terms->periapsis_state = periapsis_error_growth * anchor.state_error;
+    }
     return from_periapsis + periapsis_error_growth * anchor.state_error;
 }
 

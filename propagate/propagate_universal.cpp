@@ -84,10 +84,10 @@ bool finish_solved_flight(PropagationInput& input, const PreparedPropagation& pr
     const double removed_time_error = prepared.periods.time_error;
     if (prepared.anchored) {
         report.error_estimate = estimate_anchored_error(prepared.anchor, input.t, p, solution.final, fg, output,
-                                                        removed_time_error);
+                                                        removed_time_error, prepared.terms);
     } else {
         report.error_estimate =
-            estimate_propagation_error(start, p, solution.final, fg, output, removed_time_error);
+            estimate_propagation_error(start, p, solution.final, fg, output, removed_time_error, prepared.terms);
     }
     if (!(report.error_estimate <= propagation_accuracy_limit)) {
         report.outcome = PropagationOutcome::too_inaccurate;
@@ -106,6 +106,7 @@ int propagation_fault_flags() {
 
 bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared) {
     PropagationProblem& p = prepared.problem;
+    prepared.terms = nullptr;
     if (!set_up_problem(input, p)) {
         return false;
     }
@@ -169,7 +170,10 @@ bool complete_solved_propagation(PropagationInput& input, const PreparedPropagat
 
 namespace {
 
-bool propagate_into(PropagationInput& input, StateVector& output, PropagationReport* report) {
+// propagate_universal into output, which is not input.state, with the
+// estimate's terms written to terms when it is given.
+bool propagate_into(PropagationInput& input, StateVector& output, PropagationReport* report,
+                    ErrorEstimateTerms* terms) {
     PropagationReport ignored{};
     PropagationReport& outcome = report != nullptr ? *report : ignored;
     outcome = PropagationReport{PropagationOutcome::unsolved, 0, 0.0};
@@ -180,22 +184,33 @@ bool propagate_into(PropagationInput& input, StateVector& output, PropagationRep
         return false;
     }
     prepared.flags_before_solve = flags_before;
+    prepared.terms = terms;
     BracketedIteration iteration;
     iterate_in_bracket(prepared.problem, prepared.bracket, prepared.psi, iteration);
     int faults = 0;
     return complete_propagation(input, prepared, iteration, output, outcome, faults);
 }
 
+// The state formed apart and written once at the end, so that output may
+// be input.state itself; where nothing is formed the same bits go back.
+bool propagate_in_place(PropagationInput& input, StateVector& output, PropagationReport* report,
+                        ErrorEstimateTerms* terms) {
+    StateVector formed = output;
+    const bool solved = propagate_into(input, formed, report, terms);
+    output = formed;
+    return solved;
+}
+
 }  // namespace
 
 bool propagate_universal(PropagationInput& input, StateVector& output, PropagationReport* report) {
-    // The state is formed apart and written once at the end, so that output
-    // may be input.state itself; where nothing is formed the same bits go
-    // back.
-    StateVector formed = output;
-    const bool solved = propagate_into(input, formed, report);
-    output = formed;
-    return solved;
+    return propagate_in_place(input, output, report, nullptr);
+}
+
+bool propagate_with_estimate_terms(PropagationInput& input, StateVector& output, PropagationReport& report,
+                                   ErrorEstimateTerms& terms) {
+    terms = ErrorEstimateTerms{};
+    return propagate_in_place(input, output, &report, &terms);
 }
 
 }  // namespace twobody

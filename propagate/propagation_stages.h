@@ -28,6 +28,8 @@ struct PreparedPropagation {
     double psi_offset;           // psi of the problem solved less psi from the start
     int flags_before_solve;      // fault flags raised before the preparation's own,
                                  // which the caller sets
+    ErrorEstimateTerms* terms;   // where the estimate's terms go; none when null,
+                                 // as the preparation leaves it
 };
 
 // The initial state of the problem solved for input: the anchor's periapsis
@@ -62,6 +64,12 @@ bool complete_propagation(PropagationInput& input, const PreparedPropagation& pr
 bool complete_solved_propagation(PropagationInput& input, const PreparedPropagation& prepared,
                                  const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
                                  int& faults);
+
+// propagate_universal, with the terms of the error estimate of a solved
+// flight (or of one too inaccurate) written to terms: what the accuracy
+// tests weigh the estimate by.
+bool propagate_with_estimate_terms(PropagationInput& input, StateVector& output, PropagationReport& report,
+                                   ErrorEstimateTerms& terms);
 
 // The fault flags that the stages test and clear.
 int propagation_fault_flags();

@@ -1,7 +1,9 @@
 // propagate_universal on the flights whose distance changes by a large
 // ratio (propagation_flybys.tsv) and on flights of 1e3 to 1e5 revolutions
 // (propagation_revolutions.tsv), against their 50-digit references.
+#include "common/arithmetic_faults.h"
 #include "propagate/propagate_universal.h"
+#include "propagate/propagation_stages.h"
 #include "tests/support/reference_table.h"
 #include "tests/support/state_difference.h"
 
@@ -138,6 +140,119 @@ TEST(PropagationFlybyAccuracy, ThousandsOfRevolutionsAreSolvedToTheirConditionin
 // periapsis 7000 km and 1 - e of 1e-4, 1e-6, 1e-8 and 1e-10.
 TEST(PropagationFlybyAccuracy, EccentricEllipsesFromFarOutAreSolvedToTheirConditioning) {
     expect_every_flight_solved_to_its_conditioning("propagation_far_ellipses.tsv");
+}
+
+// The terms of the estimate, by name, as ErrorEstimateTerms holds them.
+struct NamedTerm {
+    const char* name;
+    double ErrorEstimateTerms::*term;
+};
+constexpr NamedTerm estimate_terms[] = {
+    {"time left", &ErrorEstimateTerms::time_left},
+    {"time equation", &ErrorEstimateTerms::time_equation},
+    {"f and g sums", &ErrorEstimateTerms::f_and_g},
+    {"doublings", &ErrorEstimateTerms::doublings},
+    {"alpha", &ErrorEstimateTerms::alpha},
+    {"whole periods", &ErrorEstimateTerms::whole_periods},
+    {"periapsis time", &ErrorEstimateTerms::periapsis_time},
+    {"periapsis state", &ErrorEstimateTerms::periapsis_state},
+    {"closeness", &ErrorEstimateTerms::closeness},
+};
+
+// On some reference flight where it is the largest, the estimate is at
+// most this many times the error: no term is much larger than the error it
+// stands for, as "never below the error" holds it from below.
+constexpr double leading_term_tightness = 20.0;
+
+// The estimate pinned from above: every term of it is the largest on some
+// solved flight of the reference tables, and on one of those the estimate
+// is within 20 times the error. The terms sum to the estimate. The time
+// left, on a solved flight no more than the rounding of the time
+// equation's own sum, leads on none: the test after pins it.
+TEST(PropagationErrorEstimate, EveryTermLeadsOnSomeFlightWhereTheEstimateIsTight) {
+    constexpr std::size_t term_count = std::size(estimate_terms);
+    double tightest[term_count];
+    int leads[term_count] = {};
+    std::fill(std::begin(tightest), std::end(tightest), INFINITY);
+    for (const char* table : {"propagation.tsv", "propagation_flybys.tsv", "propagation_revolutions.tsv",
+                              "propagation_far_ellipses.tsv"}) {
+        for (const Flight& f : read_flights(table)) {
+            PropagationInput input{f.start, f.t, f.mu, 0.0};
+            StateVector end{};
+            PropagationReport report{};
+            ErrorEstimateTerms terms{};
+            if (!propagate_with_estimate_terms(input, end, report, terms)) {
+                continue;
+            }
+            const double error = relative_state_error(f.reference, end);
+            double sum = 0.0;
+            std::size_t leading = 0;
+            for (std::size_t k = 0; k < term_count; ++k) {
+                const double term = terms.*estimate_terms[k].term;
+                sum += term;
+                leading = term > terms.*estimate_terms[leading].term ? k : leading;
+            }
+            EXPECT_NEAR(sum, report.error_estimate, 1e-12 * report.error_estimate) << describe(table, f);
+            if (error > 0.0) {
+                leads[leading] += 1;
+                tightest[leading] = std::fmin(tightest[leading], report.error_estimate / error);
+            }
+        }
+    }
+    std::printf("  %-16s %8s %24s\n", "term", "leads on", "tightest estimate/error");
+    for (std::size_t k = 0; k < term_count; ++k) {
+        std::printf("  %-16s %8d %24.3g\n", estimate_terms[k].name, leads[k], tightest[k]);
+        if (estimate_terms[k].term != &ErrorEstimateTerms::time_left) {
+            EXPECT_LE(tightest[k], leading_term_tightness) << estimate_terms[k].name;
+        }
+    }
+}
+
+// A solve that stops short of its root (as one ended by its pass limit
+// may) forms the state at the time that its psi gives: the estimate stands
+// for the time left by that much, neither below the error it makes nor
+// above 20 times it. The flights of the reference table, their psi moved
+// off the root by 1e-10 of itself either way.
+TEST(PropagationErrorEstimate, TimeLeftBySolveStoppedShortIsEstimatedTightly) {
+    int led = 0;
+    int flights = 0;
+    for (const Flight& f : read_flights("propagation.tsv")) {
+        PropagationInput solved{f.start, f.t, f.mu, 0.0};
+        StateVector ignored{};
+        if (!propagate_universal(solved, ignored) || f.t == 0.0) {
+            continue;
+        }
+        for (const double offset : {1e-10, -1e-10}) {
+            PropagationInput input{f.start, f.t, f.mu, 0.0};
+            PreparedPropagation prepared{};
+            ASSERT_TRUE(prepare_propagation(input, prepared)) << describe("propagation.tsv", f);
+            prepared.flags_before_solve = raised_arithmetic_faults();
+            ErrorEstimateTerms terms{};
+            prepared.terms = &terms;
+            TimeEquationSolution short_of_root{};
+            const double root = solved.psi + prepared.psi_offset;
+            evaluate_time_equation(prepared.problem, root + offset * root, short_of_root.final);
+            short_of_root.evaluations = 1;
+            short_of_root.psi = short_of_root.final.psi;
+            short_of_root.solved = true;
+            StateVector end{};
+            PropagationReport report{};
+            int faults = 0;
+            complete_solved_propagation(input, prepared, short_of_root, end, report, faults);
+            const double error = relative_state_error(f.reference, end);
+            flights += 1;
+            bool leads = true;
+            for (const NamedTerm& other : estimate_terms) {
+                leads = leads && terms.*other.term <= terms.time_left;
+            }
+            if (leads) {
+                led += 1;
+                EXPECT_GE(report.error_estimate, error) << describe("propagation.tsv", f);
+                EXPECT_LE(report.error_estimate, leading_term_tightness * error) << describe("propagation.tsv", f);
+            }
+        }
+    }
+    EXPECT_GT(led, flights / 2);
 }
 
 }  // namespace
