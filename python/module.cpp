@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "common/arithmetic_faults.h"
 #include "common/messages.h"
 #include "common/parallel_chunks.h"
+#include "conics/conic_anomaly.h"
 #include "elem2rv/elements_to_state.h"
 #include "propagate/propagate_batch.h"
 #include "propagate/propagate_parallel.h"
@@ -40,14 +43,18 @@ enum Status : std::uint8_t {
     invalid_operation,
     not_elliptic,
     angle_too_large,
+    // Then one for each ConicNotice but none, in its order.
+    conic_notices,
 };
+
+constexpr ConicNotice last_conic_notice = ConicNotice::not_finite;
 
 // The message of each status, in the order of the codes.
 std::vector<std::string> status_messages() {
     char uncertain_text[80];
     std::snprintf(uncertain_text, sizeof uncertain_text,
                   "rounding leaves it uncertain by more than %g of its size", propagation_accuracy_limit);
-    return {"computed",
+    std::vector<std::string> messages = {"computed",
             "an input is not a finite number",
             "mu is not positive",
             "the time equation could not be solved",
@@ -58,6 +65,18 @@ std::vector<std::string> status_messages() {
             describe_arithmetic_faults(FE_INVALID),
             "the orbit is not elliptic (e from 0 below 1 and a above 0 are needed)",
             "an angle beyond 2^31 radians loses its sine and cosine"};
+    for (int k = 1; k <= static_cast<int>(last_conic_notice); ++k) {
+        messages.emplace_back(conic_notice_text(static_cast<ConicNotice>(k)));
+    }
+    return messages;
+}
+
+// The status of a conic routine's notice.
+std::uint8_t conic_status(ConicNotice notice) {
+    if (notice == ConicNotice::none) {
+        return ok;
+    }
+    return static_cast<std::uint8_t>(conic_notices + static_cast<int>(notice) - 1);
 }
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -95,6 +114,17 @@ Status input_status(bool finite, double mu) {
     }
     return mu > 0.0 ? ok : mu_not_positive;
 }
+
+// For the length of a call's work: the calling thread's fault flags come
+// back as they were before it, whatever the work raised.
+struct CallersFlags {
+    CallersFlags() : before(raised_arithmetic_faults()) {}
+    ~CallersFlags() { clear_arithmetic_faults_except(before); }
+    CallersFlags(const CallersFlags&) = delete;
+    CallersFlags& operator=(const CallersFlags&) = delete;
+
+    int before;
+};
 
 using Reals = py::array_t<double, py::array::forcecast>;
 using Statuses = py::array_t<std::uint8_t>;
@@ -138,10 +168,15 @@ py::tuple propagate_flat(const Reals& r, const Reals& v, const Reals& t, const R
 
     const auto chunk_work = [&](std::size_t begin, std::size_t end) {
         const std::size_t count = end - begin;
-        std::vector<PropagationInput> inputs(count);
-        std::vector<StateVector> outputs(count);
-        std::vector<PropagationReport> reports(count);
-        std::vector<int> faults(count);
+        // Every element of these is written before it is read.
+        const auto inputs_memory = std::make_unique_for_overwrite<PropagationInput[]>(count);
+        const auto outputs_memory = std::make_unique_for_overwrite<StateVector[]>(count);
+        const auto reports_memory = std::make_unique_for_overwrite<PropagationReport[]>(count);
+        const auto faults_memory = std::make_unique_for_overwrite<int[]>(count);
+        const std::span inputs(inputs_memory.get(), count);
+        const std::span outputs(outputs_memory.get(), count);
+        const std::span reports(reports_memory.get(), count);
+        const std::span faults(faults_memory.get(), count);
         for (std::size_t j = 0; j < count; ++j) {
             const auto k = static_cast<py::ssize_t>(begin + j);
             inputs[j] = PropagationInput{{r_in(k, 0), r_in(k, 1), r_in(k, 2), v_in(k, 0), v_in(k, 1), v_in(k, 2)},
@@ -179,9 +214,8 @@ py::tuple propagate_flat(const Reals& r, const Reals& v, const Reals& t, const R
         py::gil_scoped_release released;
         // The work of each chunk raises the flags of its own thread; the
         // caller's come back as they were.
-        const int flags_before = raised_arithmetic_faults();
+        const CallersFlags flags;
         run_in_chunks(static_cast<std::size_t>(n), threads, propagation_chunk, chunk_work);
-        clear_arithmetic_faults_except(flags_before);
     }
     return py::make_tuple(r_out, v_out, estimate_out, status_out);
 }
@@ -203,7 +237,7 @@ py::tuple state_to_elements_flat(const Reals& r, const Reals& v, const Reals& mu
     auto status_to = status_out.mutable_unchecked<1>();
     {
         py::gil_scoped_release released;
-        const int flags_before = raised_arithmetic_faults();
+        const CallersFlags flags;
         for (py::ssize_t k = 0; k < n; ++k) {
             const StateVector s{r_in(k, 0), r_in(k, 1), r_in(k, 2), v_in(k, 0), v_in(k, 1), v_in(k, 2)};
             OrbitalElements el{};
@@ -228,10 +262,6 @@ py::tuple state_to_elements_flat(const Reals& r, const Reals& v, const Reals& mu
             notices_to(k) = notice_bits(messages);
             status_to(k) = status;
         }
-        clear_arithmetic_faults();
-        if (flags_before != 0) {
-            std::feraiseexcept(flags_before);
-        }
     }
     return py::make_tuple(values_out, notices_out, status_out);
 }
@@ -253,7 +283,7 @@ py::tuple elements_to_state_flat(const Reals& elements, const Reals& mu) {
     auto status_to = status_out.mutable_unchecked<1>();
     {
         py::gil_scoped_release released;
-        const int flags_before = raised_arithmetic_faults();
+        const CallersFlags flags;
         for (py::ssize_t k = 0; k < n; ++k) {
             const OrbitalElements el{el_in(k, 0), el_in(k, 1), el_in(k, 2), el_in(k, 3), el_in(k, 4), el_in(k, 5)};
             StateVector s{nan, nan, nan, nan, nan, nan};
@@ -280,22 +310,23 @@ py::tuple elements_to_state_flat(const Reals& elements, const Reals& mu) {
             notices_to(k) = notice_bits(messages);
             status_to(k) = status;
         }
-        clear_arithmetic_faults();
-        if (flags_before != 0) {
-            std::feraiseexcept(flags_before);
-        }
     }
     return py::make_tuple(r_out, v_out, notices_out, status_out);
 }
 
-// The anomalies x (degrees) of n ellipses of eccentricity e, of the kind
-// source (0 mean, 1 eccentric, 2 true), converted to the kind target.
-py::tuple convert_anomaly_flat(const Reals& x, const Reals& e, int source, int target) {
+// A value and its status.
+struct Converted {
+    double value;
+    std::uint8_t status;
+};
+
+// convert(x[k], e[k]) for each k of n anomalies x and eccentricities e,
+// without the GIL: the values (NaN where the status is not ok) and the
+// statuses.
+template <typename Convert>
+py::tuple anomalies_flat(const Reals& x, const Reals& e, const Convert& convert) {
     const py::ssize_t n = x.shape(0);
     require_rows("e", e, n, 0);
-    if (source < 0 || source > 2 || target < 0 || target > 2) {
-        throw py::value_error("an anomaly is 0 (mean), 1 (eccentric) or 2 (true)");
-    }
     Reals values_out = new_reals(n);
     Statuses status_out(n);
     const auto x_in = x.unchecked<1>();
@@ -304,31 +335,48 @@ py::tuple convert_anomaly_flat(const Reals& x, const Reals& e, int source, int t
     auto status_to = status_out.mutable_unchecked<1>();
     {
         py::gil_scoped_release released;
-        const int flags_before = raised_arithmetic_faults();
-        const auto from = static_cast<Anomaly>(source);
-        const auto to = static_cast<Anomaly>(target);
-        std::string reason;
+        const CallersFlags flags;
         for (py::ssize_t k = 0; k < n; ++k) {
-            double result = nan;
-            Messages messages{};
-            Status status = std::isfinite(x_in(k)) && std::isfinite(e_in(k)) ? ok : input_not_finite;
-            if (status == ok && !(e_in(k) >= 0.0 && e_in(k) < 1.0)) {
-                status = not_elliptic;
-            }
-            if (status == ok && !convert_between(x_in(k), e_in(k), from, to, result, messages, reason)) {
-                status = fault_status(raised_arithmetic_faults());
-            } else if (status == ok && messages.count != 0) {
-                status = angle_too_large;
-            }
-            values_to(k) = status == ok ? result : nan;
-            status_to(k) = status;
-        }
-        clear_arithmetic_faults();
-        if (flags_before != 0) {
-            std::feraiseexcept(flags_before);
+            const Converted result = convert(x_in(k), e_in(k));
+            values_to(k) = result.status == ok ? result.value : nan;
+            status_to(k) = result.status;
         }
     }
     return py::make_tuple(values_out, status_out);
+}
+
+// The anomalies x (degrees) of n ellipses of eccentricity e, of the kind
+// source (0 mean, 1 eccentric, 2 true), converted to the kind target.
+py::tuple convert_anomaly_flat(const Reals& x, const Reals& e, int source, int target) {
+    if (source < 0 || source > 2 || target < 0 || target > 2) {
+        throw py::value_error("an anomaly is 0 (mean), 1 (eccentric) or 2 (true)");
+    }
+    const auto from = static_cast<Anomaly>(source);
+    const auto to = static_cast<Anomaly>(target);
+    return anomalies_flat(x, e, [from, to](double x_k, double e_k) {
+        if (!std::isfinite(x_k) || !std::isfinite(e_k)) {
+            return Converted{nan, input_not_finite};
+        }
+        if (!(e_k >= 0.0 && e_k < 1.0)) {
+            return Converted{nan, not_elliptic};
+        }
+        double result = nan;
+        Messages messages{};
+        std::string reason;
+        if (!convert_between(x_k, e_k, from, to, result, messages, reason)) {
+            return Converted{nan, fault_status(raised_arithmetic_faults())};
+        }
+        return Converted{result, messages.count == 0 ? ok : angle_too_large};
+    });
+}
+
+// One of the conic anomaly routines over n values x and eccentricities e.
+template <ConicValue (*routine)(double, double)>
+py::tuple conic_flat(const Reals& x, const Reals& e) {
+    return anomalies_flat(x, e, [](double x_k, double e_k) {
+        const ConicValue result = routine(x_k, e_k);
+        return Converted{result.value, conic_status(result.notice)};
+    });
 }
 
 // The notices' texts, bit k for the Message of value k.
@@ -356,7 +404,10 @@ PYBIND11_MODULE(_twobody, m) {
     m.def("elements_to_state", &elements_to_state_flat, py::arg("elements"), py::arg("mu"));
     m.def("convert_anomaly", &convert_anomaly_flat, py::arg("x"), py::arg("e"), py::arg("source"),
           py::arg("target"));
-    m.def("hardware_threads", &hardware_threads);
+    m.def("conic_anomaly_of_true", &conic_flat<conic_anomaly_of_true>, py::arg("nu"), py::arg("e"));
+    m.def("true_anomaly_of_conic", &conic_flat<true_anomaly_of_conic>, py::arg("x"), py::arg("e"));
+    m.def("mean_anomaly_of_conic", &conic_flat<mean_anomaly_of_conic>, py::arg("x"), py::arg("e"));
+    m.def("conic_anomaly_of_mean", &conic_flat<conic_anomaly_of_mean>, py::arg("mean"), py::arg("e"));
     py::list messages;
     for (const std::string& text : status_messages()) {
         messages.append(text);

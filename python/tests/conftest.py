@@ -45,6 +45,18 @@ def cpp_batch(r, v, t, mu, psi, tmp_path):
     return results[:, :6], results[:, 6], results[:, 7], results[:, 8].astype(int), results[:, 9].astype(int)
 
 
+def states_around(count, distances, speeds, seed):
+    """count states at distances uniform in the range distances, in any
+    direction, with speeds uniform in the range speeds times the circular
+    speed, in any direction."""
+    rng = np.random.default_rng(seed)
+    distance = rng.uniform(*distances, (count, 1))
+    speed = rng.uniform(*speeds, (count, 1)) * np.sqrt(EARTH_MU / distance)
+    r = rng.normal(size=(count, 3))
+    v = rng.normal(size=(count, 3))
+    return distance * r / np.linalg.norm(r, axis=1, keepdims=True), speed * v / np.linalg.norm(v, axis=1, keepdims=True)
+
+
 def problem_mix(count, seed=20261225):
     """A seeded mix of ellipses, near-parabolas and hyperbolas at every scale
     over times either way, with edge problems among them: a zero position,

@@ -7,7 +7,7 @@ import subprocess
 
 import numpy as np
 import pytest
-from conftest import EARTH_MU, cpp_batch
+from conftest import EARTH_MU, cpp_batch, states_around
 
 import twobody
 
@@ -56,19 +56,8 @@ def shortest(values):
     return [" ".join(repr(float(x)) for x in row) for row in values]
 
 
-def elliptic_states(count, seed):
-    """States of ellipses from 6600 to 50000 km, 0.75 to 1.3 times the
-    circular speed, in any direction."""
-    rng = np.random.default_rng(seed)
-    distance = rng.uniform(6600.0, 50000.0, (count, 1))
-    speed = rng.uniform(0.75, 1.3, (count, 1)) * np.sqrt(EARTH_MU / distance)
-    r = rng.normal(size=(count, 3))
-    v = rng.normal(size=(count, 3))
-    return distance * r / np.linalg.norm(r, axis=1, keepdims=True), speed * v / np.linalg.norm(v, axis=1, keepdims=True)
-
-
 def test_state_to_elements_and_back_give_what_the_command_gives():
-    r, v = elliptic_states(500, seed=7)
+    r, v = states_around(500, (6600.0, 50000.0), (0.75, 1.3), seed=7)  # ellipses
     got = twobody.state_to_elements(r, v, EARTH_MU)
     expected = command("elements", "--mu", repr(EARTH_MU), lines=shortest(np.hstack([r, v])))
     values = np.column_stack(got[:10])

@@ -5,7 +5,7 @@ process gives for the whole arrays."""
 import dask
 import dask.array as da
 import numpy as np
-from conftest import EARTH_MU
+from conftest import EARTH_MU, states_around
 from dask.distributed import Client, LocalCluster
 
 import twobody
@@ -13,12 +13,7 @@ import twobody.dask
 
 
 def leo_states(count, seed=11):
-    rng = np.random.default_rng(seed)
-    distance = rng.uniform(6600.0, 7600.0, (count, 1))
-    speed = rng.uniform(0.97, 1.03, (count, 1)) * np.sqrt(EARTH_MU / distance)
-    r = rng.normal(size=(count, 3))
-    v = rng.normal(size=(count, 3))
-    return distance * r / np.linalg.norm(r, axis=1, keepdims=True), speed * v / np.linalg.norm(v, axis=1, keepdims=True)
+    return states_around(count, (6600.0, 7600.0), (0.97, 1.03), seed)
 
 
 def test_a_local_cluster_gives_the_bits_of_one_process():

@@ -45,6 +45,9 @@ class TwobodyWarning(UserWarning):
     """Some elements of a call failed (errors="warn")."""
 
 
+TwobodyError.__module__ = TwobodyWarning.__module__ = "twobody"
+
+
 def _reals(name, value):
     """value as an array of float64, or a TypeError or ValueError naming it."""
     try:
@@ -219,5 +222,50 @@ def solve_kepler(M, e, *, errors="raise"):
     mean anomaly M (degrees)."""
     errors = _policy(errors)
     values, status = _convert(M, e, "mean", "eccentric")
+    _apply_policy(errors, status, "anomalies", values)
+    return values
+
+
+def _conic(routine, x_name, x, e, errors):
+    errors = _policy(errors)
+    x = _reals(x_name, x)
+    e = _reals("e", e)
+    shape = _broadcast_shape([(x_name, x.shape), ("e", e.shape)])
+    values, status = routine(_flat(x, shape), _flat(e, shape))
+    return errors, values.reshape(shape), status.reshape(shape)
+
+
+def conic_anomaly_of_true(nu, e, *, errors="raise"):
+    """The anomaly of the conic's own kind (radians; a pure number on a
+    parabola) of the true anomaly nu (radians), for any eccentricity e >= 0:
+    the eccentric anomaly E of an ellipse, tan(nu/2) on a parabola, the
+    hyperbolic anomaly F of a hyperbola."""
+    errors, values, status = _conic(_twobody.conic_anomaly_of_true, "nu", nu, e, errors)
+    _apply_policy(errors, status, "anomalies", values)
+    return values
+
+
+def true_anomaly_of_conic(x, e, *, errors="raise"):
+    """The true anomaly (radians, in [-pi, pi]) of the anomaly x of the
+    conic's own kind (E, D or F) for the eccentricity e >= 0."""
+    errors, values, status = _conic(_twobody.true_anomaly_of_conic, "x", x, e, errors)
+    _apply_policy(errors, status, "anomalies", values)
+    return values
+
+
+def mean_anomaly_of_conic(x, e, *, errors="raise"):
+    """Kepler's equation of every conic: the mean anomaly (M = E - e sin E,
+    Barker's B = D + D^3/3, N = e sinh F - F) of the anomaly x of the
+    conic's own kind, for the eccentricity e >= 0."""
+    errors, values, status = _conic(_twobody.mean_anomaly_of_conic, "x", x, e, errors)
+    _apply_policy(errors, status, "anomalies", values)
+    return values
+
+
+def conic_anomaly_of_mean(mean, e, *, errors="raise"):
+    """Kepler's equation of every conic solved: the anomaly of the conic's
+    own kind (E, D or F) whose mean anomaly is mean, for the eccentricity
+    e >= 0."""
+    errors, values, status = _conic(_twobody.conic_anomaly_of_mean, "mean", mean, e, errors)
     _apply_policy(errors, status, "anomalies", values)
     return values
