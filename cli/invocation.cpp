@@ -57,8 +57,8 @@ Records are read from the numbers given as arguments (one record), or one a line
 --input FILE or standard input: numbers separated by blanks or commas; '#' starts a
 comment; blank lines are passed over. A first line that does not begin with a number is
 a header naming the columns (quoted or not, in any case): the values are then taken from
-the columns of their names, so the csv that twobody writes can be read back. Put '--'
-before arguments that begin with '-.' (such as -.5).
+the columns of their names, so the csv that twobody writes can be read back. Negative
+numbers (-300, -.5) are numbers, not options.
 
 Output (--format): text, the programs' real field, one row a line; csv, a header row and
 the shortest numbers that read back to the same doubles, angles in [0, 360); jsonl, one
@@ -185,10 +185,11 @@ std::string did_you_mean(const std::string& word, const std::vector<std::string>
 }
 
 // Whether an argument is an option word rather than a value: it begins
-// with a dash and is not a number ("-300" and "-" are values).
+// with a dash and is not a number ("-300", "-.5", "-1e999" and "-" are
+// values).
 bool is_option_word(const std::string& word) {
     double value = 0.0;
-    return word.size() > 1 && word.front() == '-' && read_number(word, value) != NumberRead::ok;
+    return word.size() > 1 && word.front() == '-' && read_number(word, value) == NumberRead::not_a_number;
 }
 
 // The long names of the options of command ("--mu", ..., "--help").
@@ -202,35 +203,75 @@ std::vector<std::string> option_names(const CLI::App& command) {
     return names;
 }
 
+// The arguments as the parser is to take them: a number that begins with
+// "-." is given as "-0." and the same digits, the same number, which the
+// parser would take for an option otherwise.
+std::vector<std::string> parser_words(int argc, const char* const* argv) {
+    std::vector<std::string> words(argv, argv + argc);
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        double value = 0.0;
+        if (words[k].starts_with("-.") && read_number(words[k], value) != NumberRead::not_a_number) {
+            words[k].insert(1, "0");
+        }
+    }
+    return words;
+}
+
+// The texts of the numbers as they were given: a number the parser was given
+// as "-0..." in place of "-..." is given back its own text, for messages.
+void restore_number_texts(OptionTexts& texts, int argc, const char* const* argv) {
+    const auto restore = [&](std::string& text) {
+        if (text.starts_with("-0.") &&
+            std::find(argv + 1, argv + argc, "-" + text.substr(2)) != argv + argc) {
+            text.erase(1, 1);
+        }
+    };
+    for (std::string* text : {&texts.mu, &texts.psi, &texts.from, &texts.step, &texts.e}) {
+        restore(*text);
+    }
+    std::for_each(texts.to.begin(), texts.to.end(), restore);
+    std::for_each(texts.numbers.begin(), texts.numbers.end(), restore);
+}
+
 // The subcommands by name.
 struct Subcommand {
     CLI::App* app;
     Command command;
 };
 
-// The subcommand of that name; throws UsageError naming an unknown one.
-CLI::App* subcommand_named(std::span<const Subcommand> subcommands, const std::string& word) {
+// The names of the subcommands of app, in their order.
+std::vector<std::string> subcommand_names(const CLI::App& app) {
     std::vector<std::string> names;
-    for (const Subcommand& subcommand : subcommands) {
-        if (subcommand.app->get_name() == word) {
-            return subcommand.app;
-        }
-        names.push_back(subcommand.app->get_name());
+    for (const CLI::App* subcommand : app.get_subcommands([](const CLI::App*) { return true; })) {
+        names.push_back(subcommand->get_name());
     }
-    throw UsageError{"unknown subcommand \"" + word + "\"" + did_you_mean(word, names)};
+    return names;
+}
+
+// The subcommand of that name; throws UsageError naming an unknown one.
+const CLI::App* subcommand_named(const CLI::App& app, const std::string& word) {
+    for (const CLI::App* subcommand : app.get_subcommands([](const CLI::App*) { return true; })) {
+        if (subcommand->get_name() == word) {
+            return subcommand;
+        }
+    }
+    throw UsageError{"unknown subcommand \"" + word + "\"" + did_you_mean(word, subcommand_names(app))};
 }
 
 // The subcommand that the first argument names, or null for an option of
 // the command itself (--help, --version), which the parser answers. Throws
 // UsageError for no argument, an unknown word or an unknown option.
-CLI::App* first_word_subcommand(const CLI::App& app, std::span<const Subcommand> subcommands,
-                                const std::vector<std::string>& args) {
+const CLI::App* first_word_subcommand(const CLI::App& app, const std::vector<std::string>& args) {
     if (args.empty()) {
-        throw UsageError{"a subcommand is needed: propagate, elements, state or anomaly"};
+        std::string names;
+        for (const std::string& name : subcommand_names(app)) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        throw UsageError{"a subcommand is needed: " + names};
     }
     const std::string& word = args.front();
     if (!is_option_word(word)) {
-        return subcommand_named(subcommands, word);
+        return subcommand_named(app, word);
     }
     if (app.get_option_no_throw(word) == nullptr) {
         throw UsageError{"unknown option \"" + word + "\"" + did_you_mean(word, option_names(app))};
@@ -470,18 +511,24 @@ ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& inv
     try {
         if (!args.empty() && args.front() == "help") {
             // help [SUBCOMMAND]: the help of --help.
-            const CLI::App* asked = args.size() > 1 ? subcommand_named(subcommands, args[1]) : nullptr;
+            const CLI::App* asked = args.size() > 1 ? subcommand_named(app, args[1]) : nullptr;
             if (args.size() > 2) {
                 throw UsageError{"help takes one subcommand, found \"" + args[2] + "\" after it"};
             }
             std::fputs((asked == nullptr ? app.help() : asked->help(program)).c_str(), stdout);
             return ParseOutcome::done;
         }
-        chosen = first_word_subcommand(app, subcommands, args);
+        chosen = first_word_subcommand(app, args);
         if (chosen != nullptr) {
             invocation.numbers_hint = check_option_words(*chosen, args);
         }
-        app.parse(argc, argv);
+        const std::vector<std::string> words = parser_words(argc, argv);
+        std::vector<const char*> word_texts;
+        for (const std::string& word : words) {
+            word_texts.push_back(word.c_str());
+        }
+        app.parse(argc, word_texts.data());
+        restore_number_texts(texts, argc, argv);
         for (const Subcommand& subcommand : subcommands) {
             if (subcommand.app->parsed()) {
                 chosen = subcommand.app;

@@ -19,7 +19,7 @@ TEST(ClosestWord, SuggestsAMistypedOrShortenedWordAndNothingFar) {
         {"STATE", false, "state"},        // case
         {"prop", false, "propagate"},     // a beginning
         {"porpagte", false, "propagate"}, // two edits on a long word
-        {"lambert", false, ""},
+        {"orbit", false, ""},
         {"s", false, ""},                 // one letter begins nothing
         {"--frmat", true, "--format"},
         {"--too", true, "--to"},

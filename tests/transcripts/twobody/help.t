@@ -23,8 +23,8 @@ Records are read from the numbers given as arguments (one record), or one a line
 --input FILE or standard input: numbers separated by blanks or commas; '#' starts a
 comment; blank lines are passed over. A first line that does not begin with a number is
 a header naming the columns (quoted or not, in any case): the values are then taken from
-the columns of their names, so the csv that twobody writes can be read back. Put '--'
-before arguments that begin with '-.' (such as -.5).
+the columns of their names, so the csv that twobody writes can be read back. Negative
+numbers (-300, -.5) are numbers, not options.
 
 Output (--format): text, the programs' real field, one row a line; csv, a header row and
 the shortest numbers that read back to the same doubles, angles in [0, 360); jsonl, one
