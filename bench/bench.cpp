@@ -245,6 +245,20 @@ void fault_flags_raise_clear_and_test(benchmark::State& st) {
     }
 }
 BENCHMARK(fault_flags_raise_clear_and_test);
+
+// The scope that masks the caller's traps for a propagation: with none
+// enabled (two reads of the control words) and with the three faults'
+// traps enabled (the environment held and given back).
+void traps_masked_for_call(benchmark::State& st, int traps) {
+    feenableexcept(traps);
+    for (auto _ : st) {
+        const TrapsMaskedForCall masked;
+        benchmark::ClobberMemory();
+    }
+    fedisableexcept(traps);
+}
+BENCHMARK_CAPTURE(traps_masked_for_call, none_enabled, 0);
+BENCHMARK_CAPTURE(traps_masked_for_call, faults_trapped, FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
 // A planetary flyby: periapsis 7000 km, v-infinity 3 km/s, from 500000 km
 // in to 500000 km out, flown from the periapsis; the outbound half of it
 // from the periapsis, flown as it stands; and a flyby that heads in from

@@ -40,6 +40,39 @@ void clear_arithmetic_faults_except(int kept) {
 #endif
 }
 
+namespace {
+
+// Whether a trap is enabled for any exception.
+bool any_trap_enabled() {
+#if defined(__x86_64__)
+    // The mask bits of MXCSR are its status bits shifted by 7; those of the
+    // x87 control word are in its low bits. A clear mask bit is a trap.
+    unsigned short control = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    const unsigned sse_masks = (_mm_getcsr() >> 7) & FE_ALL_EXCEPT;
+    const unsigned x87_masks = control & FE_ALL_EXCEPT;
+    return (sse_masks & x87_masks) != static_cast<unsigned>(FE_ALL_EXCEPT);
+#elif defined(__GLIBC__)
+    return fegetexcept() != 0;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+TrapsMaskedForCall::TrapsMaskedForCall() : held_(any_trap_enabled()), caller_{} {
+    if (held_) {
+        std::feholdexcept(&caller_);
+    }
+}
+
+TrapsMaskedForCall::~TrapsMaskedForCall() {
+    if (held_) {
+        std::feupdateenv(&caller_);
+    }
+}
+
 const char* describe_arithmetic_faults(int faults) {
     if ((faults & FE_DIVBYZERO) != 0) {
         return "a division by zero";

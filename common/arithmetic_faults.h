@@ -62,6 +62,27 @@ inline int raised_arithmetic_faults() {
 #endif
 }
 
+// For the length of a library call that relies on the exceptions being
+// masked (a trial evaluation may overflow, and the flags it raises are
+// cleared): where the caller has a trap enabled for any exception (in MXCSR
+// or the x87 control word), the call runs with every exception masked and
+// its flags cleared, and at its end the caller's environment comes back
+// with the flags the call raised added (feupdateenv), so that a trap the
+// caller asked for fires then, once, for a flag the problem itself left
+// raised, and not at all for one the call cleared. Where no trap is enabled
+// (the default), it reads the two control words and changes nothing.
+class TrapsMaskedForCall {
+public:
+    TrapsMaskedForCall();
+    ~TrapsMaskedForCall();
+    TrapsMaskedForCall(const TrapsMaskedForCall&) = delete;
+    TrapsMaskedForCall& operator=(const TrapsMaskedForCall&) = delete;
+
+private:
+    bool held_;
+    std::fenv_t caller_;
+};
+
 // Words for the most telling fault in a non-zero set of flags: a division by
 // zero before an overflow before an invalid operation, since the later ones
 // usually follow from the first.

@@ -24,6 +24,7 @@ std::size_t propagate_universal(std::span<PropagationInput> inputs, std::span<St
     if (outputs.size() != n || (!reports.empty() && reports.size() != n) || (!faults.empty() && faults.size() != n)) {
         return propagation_spans_mismatched;
     }
+    const TrapsMaskedForCall masked;
     const int faults_before = raised_arithmetic_faults();
     const BatchOutputs out{outputs, reports, faults};
     int all_raised = 0;

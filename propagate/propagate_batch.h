@@ -20,7 +20,8 @@ inline constexpr std::size_t propagation_spans_mismatched = static_cast<std::siz
 // arithmetic faults that the scalar call leaves raised when the flags are
 // cleared before it (what raised_arithmetic_faults() gives after it); the
 // calling thread's flags come back as they were, with each state's faults
-// added, as after the scalar calls in a loop. reports and faults may be
+// added, as after the scalar calls in a loop; the caller's traps are masked
+// for the length of the call, as for the scalar call. reports and faults may be
 // empty when they are not wanted; otherwise every span has the length of
 // inputs. The problems are independent of one another; psi is not carried
 // from one to the next.

@@ -4,9 +4,11 @@
 
 #include <bit>
 #include <cfenv>
+#include <csignal>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <span>
@@ -366,6 +368,62 @@ TEST(PropagateBatch, SpansOfTheWrongLengthsAreRefusedAndNothingIsWritten) {
         }
     }
 }
+
+#if defined(__GLIBC__)
+// Regression: with the caller's traps enabled, a flight whose trials
+// overflow but which ends clean died with SIGFPE. The calls now run with
+// the traps masked and give the caller's environment back: a clean flight
+// returns its state with the traps still enabled, and a flight that leaves
+// a fault raised traps once, at the end of the call.
+TEST(PropagateBatch, TheCallersTrapsFireOnlyForAFaultTheFlightLeaves) {
+    const PropagationInput clean{{7000.0, 0.0, 0.0, 0.0, 20.0, 0.0}, 1e9, earth_mu, 0.0};
+    const PropagationInput faulty{{0.0, 0.0, 0.0, 0.5, 7.5, 1.0}, 100.0, earth_mu, 0.0};  // a division by zero
+    constexpr int traps = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+    const std::vector<Result> expected = scalar_results({clean, clean});
+    enum class Call { scalar, batch, threads };
+    const auto call = [](Call how, std::vector<PropagationInput>& inputs, std::vector<StateVector>& outputs) {
+        if (how == Call::scalar) {
+            propagate_universal(inputs[0], outputs[0]);
+        } else if (how == Call::batch) {
+            propagate_universal(inputs, outputs);
+        } else {
+            propagate_parallel(inputs, outputs, {}, {}, 2);
+        }
+    };
+    for (const Call how : {Call::scalar, Call::batch, Call::threads}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        // Two chunks, so that the threads run.
+        const std::size_t n = how == Call::threads ? 2 * propagation_chunk : 2;
+        std::vector<PropagationInput> inputs(n, clean);
+        std::vector<StateVector> outputs(n, unwritten);
+        clear_arithmetic_faults();
+        feenableexcept(traps);
+        call(how, inputs, outputs);
+        const int enabled = fegetexcept();
+        const int raised = raised_arithmetic_faults();
+        fedisableexcept(traps);
+        EXPECT_EQ(enabled, traps) << "the caller's traps come back";
+        EXPECT_EQ(raised, 0);
+        EXPECT_EQ(std::memcmp(&outputs[0], &expected[0].output, sizeof outputs[0]), 0);
+        if (how != Call::scalar) {
+            EXPECT_EQ(std::memcmp(&outputs[n - 1], &expected[0].output, sizeof outputs[0]), 0);
+        }
+
+        EXPECT_EXIT(
+            {
+                std::vector<PropagationInput> bad(n, clean);
+                bad[n - 1] = faulty;
+                bad[0] = how == Call::scalar ? faulty : clean;
+                std::vector<StateVector> out(n, unwritten);
+                clear_arithmetic_faults();
+                feenableexcept(traps);
+                call(how, bad, out);
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(SIGFPE), "");
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace twobody

@@ -33,6 +33,7 @@ std::size_t propagate_parallel(std::span<PropagationInput> inputs, std::span<Sta
     // Each chunk starts from clear flags on whichever thread runs it, and
     // adds what it raised to the union; the calling thread gets the union
     // on top of the flags it had.
+    const TrapsMaskedForCall masked;
     const int faults_before = raised_arithmetic_faults();
     std::atomic<std::size_t> solved{0};
     std::atomic<int> raised{0};

@@ -193,8 +193,10 @@ bool propagate_into(PropagationInput& input, StateVector& output, PropagationRep
 
 // The state formed apart and written once at the end, so that output may
 // be input.state itself; where nothing is formed the same bits go back.
+// The trials may overflow, with the caller's traps masked.
 bool propagate_in_place(PropagationInput& input, StateVector& output, PropagationReport* report,
                         ErrorEstimateTerms* terms) {
+    const TrapsMaskedForCall masked;
     StateVector formed = output;
     const bool solved = propagate_into(input, formed, report, terms);
     output = formed;

@@ -65,7 +65,9 @@ inline constexpr double propagation_accuracy_limit = 1e-5;
 // with psi = 0. An initial position of zero length, or a state too large to
 // represent, raises the floating-point exception flags (the caller tests
 // them); flags raised by trial evaluations that overflowed are cleared,
-// since such a trial only narrows the bracket. output may be input.state
+// since such a trial only narrows the bracket; the call runs with the
+// caller's traps masked and gives the caller's environment back with the
+// flags it left raised (see TrapsMaskedForCall). output may be input.state
 // itself: the state is advanced in place.
 bool propagate_universal(PropagationInput& input, StateVector& output,
                          PropagationReport* report = nullptr);
