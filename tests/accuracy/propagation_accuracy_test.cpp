@@ -123,12 +123,12 @@ TEST(PropagationAccuracy, EveryCaseIsAsAccurateAsItsConditioningAllows) {
             w.exact += 1;
         }
     }
-    std::printf("  by class: largest error; largest error over the condition estimate; flights with no\n"
-                "  error; the estimate over the error of the others, median and least:\n");
+    std::printf("  %-40s %13s %15s %5s %22s %6s\n", "class", "largest error", "error/condition", "exact",
+                "median estimate/error", "least");
     for (auto& [name, w] : worst) {
         std::sort(w.estimate_over_error.begin(), w.estimate_over_error.end());
         const std::vector<double>& ratios = w.estimate_over_error;
-        std::printf("  %-45s %9.2e %8.2f %4d %9.3g %9.3g\n", name.c_str(), w.error, w.over_sensitivity, w.exact,
+        std::printf("  %-40s %13.2e %15.2f %5d %22.3g %6.3g\n", name.c_str(), w.error, w.over_sensitivity, w.exact,
                     ratios.empty() ? 0.0 : ratios[ratios.size() / 2], ratios.empty() ? 0.0 : ratios.front());
     }
 }
