@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "tests/support/reference_table.h"
 
 namespace twobody {
 namespace {
@@ -149,8 +152,21 @@ TEST(ComputeState, EveryKindOfPositionGivesTheSameStateOnEveryConic) {
     }
 }
 
-TEST(ConicColumns, AHyperbolaHasItsTimeAndAnomaliesAndNoEllipticFaults) {
-    // The flyby: 500,000 km out, inbound at 5 km/s, periapsis 7,000 km.
+// The row of class "flyby" of a reference table.
+std::vector<std::string> flyby_row(const ReferenceTable& table, int which) {
+    for (const auto& row : table.rows) {
+        if (row[column_index(table, "class")] == "flyby" && which-- == 0) {
+            return row;
+        }
+    }
+    ADD_FAILURE() << "no flyby row";
+    return std::vector<std::string>(table.columns.size(), "nan");
+}
+
+TEST(ConicColumns, TheFlybyHasItsTimeOfPeriapsisAndItsStateThereWithinItsConditioning) {
+    // 500,000 km out, inbound at 5 km/s, periapsis 7,000 km: one elements
+    // record gives the time of periapsis, one state record (the elements as
+    // elements prints them, time 0 and a day) the state there and later.
     const double mu = 398600.4418;
     const StateVector s{500000, 0, 0, -4.99730836330975, 0.1640400012022336, 0};
     OrbitalElements el{};
@@ -165,12 +181,26 @@ TEST(ConicColumns, AHyperbolaHasItsTimeAndAnomaliesAndNoEllipticFaults) {
     }
     ConicColumns conic{};
     compute_conic_columns(s, mu, el, dq, conic);
-    // The time of periapsis at 50 digits is 93513.955323284830603717...
-    // after the start; the mean motion times it is N, and F = asinh of the
-    // state's r . v sqrt(alpha) / (mu e), -215.512304791077065... degrees.
-    EXPECT_NEAR(conic.t_periapsis, -93513.95532328483, 1e-10 * 93513.96);
-    EXPECT_NEAR(conic.anomaly, -215.51230479107707, 1e-12 * 215.6);
-    EXPECT_NEAR(conic.mean_anomaly, -1522.0919956802365, 1e-11 * 1522.1);
+    const ReferenceTable times = read_reference_table("conic_times.tsv");
+    const auto time_row = flyby_row(times, 0);
+    EXPECT_NEAR(conic.t_periapsis, field_value(times, time_row, "t"), 50 * field_value(times, time_row, "cond_t"));
+
+    const ReferenceTable states = read_reference_table("conic_elements_to_state.tsv");
+    for (int which = 0; which < 2; ++which) {
+        const auto row = flyby_row(states, which);
+        OrbitalElements given = el;
+        given.m = field_value(states, row, "value");
+        StateVector got{};
+        ASSERT_TRUE(compute_state(given, ConicPosition::time_from_periapsis, mu, got, messages, reason)) << reason;
+        const StateVector expected{field_value(states, row, "rx"), field_value(states, row, "ry"),
+                                   field_value(states, row, "rz"), field_value(states, row, "vx"),
+                                   field_value(states, row, "vy"), field_value(states, row, "vz")};
+        const double position_gap = std::hypot(got.rx - expected.rx, got.ry - expected.ry, got.rz - expected.rz);
+        const double velocity_gap = std::hypot(got.vx - expected.vx, got.vy - expected.vy, got.vz - expected.vz);
+        const double cond = field_value(states, row, "cond");
+        EXPECT_LE(position_gap, 50 * cond * std::hypot(expected.rx, expected.ry, expected.rz)) << which;
+        EXPECT_LE(velocity_gap, 50 * cond * std::hypot(expected.vx, expected.vy, expected.vz)) << which;
+    }
 }
 
 TEST(ConvertBetween, ATrueAnomalyBeyondTheAsymptotesIsRefused) {

@@ -46,19 +46,105 @@ double mean_motion(const ConicElements& el, double mu) {
     return std::sqrt(mu / size) / size;
 }
 
-// The true anomaly of the position given.
-ConicValue true_anomaly_at(const ConicElements& el, ConicPosition kind, double value, double mu) {
+// The position and velocity in the orbit plane, x_p towards periapsis.
+struct PlaneState {
+    double x_p;
+    double y_p;
+    double vx_p;
+    double vy_p;
+};
+
+// The plane state at the true anomaly nu: r = p / (1 + e cos nu) along nu,
+// sqrt(mu/p) (-sin nu, e + cos nu), with 1 + e cos nu = 2 cos^2(nu/2) +
+// (e - 1) cos nu and e + cos nu = (e - 1) + 2 cos^2(nu/2). False beyond the
+// asymptotes.
+bool plane_state_of_true(double p, double e, double nu, double mu, PlaneState& plane) {
+    const double half = 0.5 * nu;
+    const double sin_half = std::sin(half);
+    const double cos_half = std::cos(half);
+    const double cos_nu = (cos_half - sin_half) * (cos_half + sin_half);
+    const double sin_nu = 2.0 * sin_half * cos_half;
+    const double e_less_1 = e - 1.0;
+    const double twice_cos2_half = 2.0 * cos_half * cos_half;
+    const double one_plus_e_cos = twice_cos2_half + e_less_1 * cos_nu;
+    const double e_plus_cos = e_less_1 + twice_cos2_half;
+    if (!(one_plus_e_cos > 0.0)) {
+        return false;
+    }
+    const double r = p / one_plus_e_cos;
+    const double v_scale = std::sqrt(mu / p);
+    plane = PlaneState{r * cos_nu, r * sin_nu, -v_scale * sin_nu, v_scale * e_plus_cos};
+    return true;
+}
+
+// The plane state at the eccentric anomaly E: a (cos E - e, sqrt(1 - e^2)
+// sin E) and sqrt(mu a) (-sin E, sqrt(1 - e^2) cos E) / r, with cos E - e =
+// (1 - e) - 2 sin^2(E/2) and r / a = 2 sin^2(E/2) + (1 - e) cos E.
+PlaneState plane_state_of_eccentric(double a, double e, double E, double mu) {
+    const double sin_E = std::sin(E);
+    const double cos_E = std::cos(E);
+    const double sin_half = std::sin(0.5 * E);
+    const double twice_sin2_half = 2.0 * sin_half * sin_half;
+    const double one_less_e = 1.0 - e;
+    const double root = std::sqrt(one_less_e * (1.0 + e));
+    const double r = a * (twice_sin2_half + one_less_e * cos_E);
+    const double v_scale = std::sqrt(mu * a) / r;
+    return PlaneState{a * (one_less_e - twice_sin2_half), a * root * sin_E, -v_scale * sin_E,
+                      v_scale * root * cos_E};
+}
+
+// The plane state at the hyperbolic anomaly F (a below 0): |a| (e - cosh F,
+// sqrt(e^2 - 1) sinh F) and sqrt(mu |a|) (-sinh F, sqrt(e^2 - 1) cosh F) / r,
+// with e - cosh F = (e - 1) - 2 sinh^2(F/2) and r / |a| = (e - 1) cosh F +
+// 2 sinh^2(F/2).
+PlaneState plane_state_of_hyperbolic(double a, double e, double F, double mu) {
+    const double size = -a;
+    const double sinh_F = std::sinh(F);
+    const double cosh_F = std::cosh(F);
+    const double sinh_half = std::sinh(0.5 * F);
+    const double twice_sinh2_half = 2.0 * sinh_half * sinh_half;
+    const double e_less_1 = e - 1.0;
+    const double root = std::sqrt(e_less_1 * (e + 1.0));
+    const double r = size * (e_less_1 * cosh_F + twice_sinh2_half);
+    const double v_scale = std::sqrt(mu * size) / r;
+    return PlaneState{size * (e_less_1 - twice_sinh2_half), size * root * sinh_F, -v_scale * sinh_F,
+                      v_scale * root * cosh_F};
+}
+
+// The plane state at the parabolic anomaly D: p/2 (1 - D^2, 2 D) and
+// sqrt(mu/p) (-2 D, 2) / (1 + D^2).
+PlaneState plane_state_of_parabolic(double p, double D, double mu) {
+    const double D2 = D * D;
+    const double one_plus_D2 = 1.0 + D2;
+    const double half_p = 0.5 * p;
+    const double v_scale = 2.0 * std::sqrt(mu / p) / one_plus_D2;
+    return PlaneState{half_p * (1.0 - D2), p * D, -v_scale * D, v_scale};
+}
+
+// The plane state of accepted elements at the position given.
+ConicNotice plane_state_at(const ConicElements& el, ConicPosition kind, double value, double mu,
+                           PlaneState& plane) {
+    if (!std::isfinite(value)) {
+        return ConicNotice::not_finite;
+    }
     if (kind == ConicPosition::true_anomaly) {
-        return conic_anomaly_of_true(value, el.e).notice == ConicNotice::beyond_asymptote
-                   ? ConicValue{0.0, ConicNotice::beyond_asymptote}
-                   : ConicValue{value, std::isfinite(value) ? ConicNotice::none : ConicNotice::not_finite};
+        if (conic_anomaly_of_true(value, el.e).notice == ConicNotice::beyond_asymptote ||
+            !plane_state_of_true(semi_latus_rectum(el), el.e, value, mu, plane)) {
+            return ConicNotice::beyond_asymptote;
+        }
+        return ConicNotice::none;
     }
     const double mean = kind == ConicPosition::mean_anomaly ? value : mean_motion(el, mu) * value;
-    const ConicValue anomaly = conic_anomaly_of_mean(mean, el.e);
-    if (anomaly.notice != ConicNotice::none) {
-        return anomaly;
+    const ConicValue x = conic_anomaly_of_mean(mean, el.e);
+    if (x.notice != ConicNotice::none) {
+        return x.notice;
     }
-    return true_anomaly_of_conic(anomaly.value, el.e);
+    switch (conic_kind(el.e)) {
+    case ConicKind::ellipse: plane = plane_state_of_eccentric(el.a, el.e, x.value, mu); break;
+    case ConicKind::parabola: plane = plane_state_of_parabolic(el.p, x.value, mu); break;
+    case ConicKind::hyperbola: plane = plane_state_of_hyperbolic(el.a, el.e, x.value, mu); break;
+    }
+    return ConicNotice::none;
 }
 
 }  // namespace
@@ -82,40 +168,16 @@ ConicNotice conic_elements_to_state(const ConicElements& el, ConicPosition kind,
     if (!std::isfinite(el.i) || !std::isfinite(el.lan) || !std::isfinite(el.w)) {
         return ConicNotice::not_finite;
     }
-    const ConicValue nu = true_anomaly_at(el, kind, value, mu);
-    if (nu.notice != ConicNotice::none) {
-        return nu.notice;
+    PlaneState plane{};
+    const ConicNotice placed = plane_state_at(el, kind, value, mu, plane);
+    if (placed != ConicNotice::none) {
+        return placed;
     }
-
-    // Half the true anomaly, and the sums that cancel near the parabola
-    // written without cancellation.
-    const double e = el.e;
-    const double p = semi_latus_rectum(el);
-    const double half = 0.5 * nu.value;
-    const double sin_half = std::sin(half);
-    const double cos_half = std::cos(half);
-    const double cos_nu = (cos_half - sin_half) * (cos_half + sin_half);
-    const double sin_nu = 2.0 * sin_half * cos_half;
-    const double e_less_1 = e - 1.0;
-    const double twice_cos2_half = 2.0 * cos_half * cos_half;
-    const double one_plus_e_cos = twice_cos2_half + e_less_1 * cos_nu;
-    const double e_plus_cos = e_less_1 + twice_cos2_half;
-    if (!(one_plus_e_cos > 0.0)) {
-        return ConicNotice::beyond_asymptote;
-    }
-
-    // The state in the orbit plane.
-    const double r = p / one_plus_e_cos;
-    const double x_p = r * cos_nu;
-    const double y_p = r * sin_nu;
-    const double v_scale = std::sqrt(mu / p);
-    const double vx_p = -v_scale * sin_nu;
-    const double vy_p = v_scale * e_plus_cos;
 
     // Into the frame of the elements.
     const PerifocalAxes axes = perifocal_axes(std::cos(el.i), std::sin(el.i), std::cos(el.lan),
                                               std::sin(el.lan), std::cos(el.w), std::sin(el.w));
-    const StateVector s = state_in_frame(axes, x_p, y_p, vx_p, vy_p);
+    const StateVector s = state_in_frame(axes, plane.x_p, plane.y_p, plane.vx_p, plane.vy_p);
     if (!is_finite(s)) {
         return ConicNotice::not_finite;
     }

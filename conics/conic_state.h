@@ -37,13 +37,15 @@ ConicValue conic_mean_motion(const ConicElements& el, double mu);
 // at the position given by kind and value, in the frame of the elements: x
 // towards the direction from which lan is counted, z along the pole from
 // which i is counted. state is written only when the result is none.
-// Method: the mean anomaly (or the time from periapsis times the mean
-// motion) is turned into the anomaly of the conic's kind by Kepler's
-// equation (conic_anomaly_of_mean) and that into the true anomaly; the
-// state in the orbit plane is r = p / (1 + e cos nu) along nu and
-// sqrt(mu/p) (-sin nu, e + cos nu), with 1 + e cos nu = 2 cos^2(nu/2) +
-// (e - 1) cos nu and e + cos nu = (e - 1) + 2 cos^2(nu/2), so that a
-// nearly parabolic orbit keeps its digits far from periapsis.
+// Method: a true anomaly gives the state in the orbit plane as r = p / (1 +
+// e cos nu) along nu and sqrt(mu/p) (-sin nu, e + cos nu), with 1 + e cos nu
+// = 2 cos^2(nu/2) + (e - 1) cos nu and e + cos nu = (e - 1) + 2 cos^2(nu/2);
+// a mean anomaly (or the time from periapsis times the mean motion) is
+// turned into the anomaly of the conic's kind by Kepler's equation
+// (conic_anomaly_of_mean), and the state comes from that anomaly (E, D or F)
+// with its own formulas, the sums that cancel near e = 1 written as sums of
+// terms of one sign, so that the state keeps its digits far out on a
+// hyperbola, where nu nears the asymptote.
 // Failure: bad_eccentricity, bad_size, bad_mu; beyond_asymptote for a true
 // anomaly the conic never reaches; not_finite for an angle or value that is
 // not finite, or a state beyond the doubles.

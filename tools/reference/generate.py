@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mpmath import mp  # noqa: E402
 
 import apsides  # noqa: E402
+import conics  # noqa: E402
 import elements as el  # noqa: E402
 import flybys  # noqa: E402
 import lambert  # noqa: E402
@@ -494,6 +495,10 @@ def table_lambert(out):
     return lambert.write_table(out, WORST.record)
 
 
+def table_conics(out):
+    return conics.write_tables(out, WORST.record)
+
+
 def table_mean_anomalies(out):
     return mean_anomalies.table_elements_to_state_mean_anomalies(out, WORST)
 
@@ -522,7 +527,7 @@ def main(argv=None):
     counts = {}
     for fn in (table_kepler, table_anomaly, table_elements_to_state, table_mean_anomalies,
                table_state_to_elements, table_propagation, table_flybys,
-               table_hard_states, table_anomaly_apsides, table_lambert):
+               table_hard_states, table_anomaly_apsides, table_lambert, table_conics):
         if args.only and fn.__name__[len("table_"):] not in args.only:
             continue
         t0 = time.time()

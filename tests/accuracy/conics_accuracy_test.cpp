@@ -1,0 +1,98 @@
+// The anomalies, Kepler's equation, the time from periapsis and elements to
+// state of every conic against the 50-digit tables of tools/reference
+// (conics.py), each value within 50 times its one-ulp conditioning or
+// 4e-15 of its size, whichever is larger.
+#include "tests/support/reference_table.h"
+#include "tests/support/state_difference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "conics/conic_anomaly.h"
+#include "conics/conic_state.h"
+#include "conics/periapsis_time.h"
+
+namespace twobody {
+namespace {
+
+constexpr double conditioning_multiple = 50.0;
+constexpr double relative_floor = 4e-15;
+
+double allowed(double reference, double cond) {
+    return std::fmax(conditioning_multiple * cond, relative_floor * std::fabs(reference));
+}
+
+std::string where(const ReferenceTable& table, std::size_t k) {
+    return table.rows[k][column_index(table, "class")] + ", row " + std::to_string(k + 1);
+}
+
+ConicValue converted(const std::string& kind, double x, double e) {
+    if (kind == "true_to_anomaly") return conic_anomaly_of_true(x, e);
+    if (kind == "anomaly_to_true") return true_anomaly_of_conic(x, e);
+    if (kind == "anomaly_to_mean") return mean_anomaly_of_conic(x, e);
+    return conic_anomaly_of_mean(x, e);
+}
+
+TEST(ConicsAccuracy, AnomaliesAndKeplersEquationOfEveryConic) {
+    const ReferenceTable table = read_reference_table("conic_anomalies.tsv");
+    ASSERT_GT(table.rows.size(), 800u);
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+        const auto& row = table.rows[k];
+        const std::string kind = row[column_index(table, "kind")];
+        const double e = field_value(table, row, "e");
+        const double x = field_value(table, row, "x");
+        const double reference = field_value(table, row, "result");
+        const ConicValue got = converted(kind, x, e);
+        ASSERT_EQ(got.notice, ConicNotice::none) << kind << " " << where(table, k);
+        EXPECT_NEAR(got.value, reference, allowed(reference, field_value(table, row, "cond")))
+            << kind << " of " << x << " at e = " << e << ", " << where(table, k);
+    }
+}
+
+TEST(ConicsAccuracy, TimeFromPeriapsisOfEveryConic) {
+    const ReferenceTable table = read_reference_table("conic_times.tsv");
+    ASSERT_GT(table.rows.size(), 100u);
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+        const auto& row = table.rows[k];
+        const StateVector s{field_value(table, row, "rx"), field_value(table, row, "ry"),
+                            field_value(table, row, "rz"), field_value(table, row, "vx"),
+                            field_value(table, row, "vy"), field_value(table, row, "vz")};
+        const double reference = field_value(table, row, "t");
+        PeriapsisTime got{};
+        ASSERT_EQ(time_from_periapsis(s, field_value(table, row, "mu"), got), ConicNotice::none) << where(table, k);
+        EXPECT_NEAR(got.t, reference, allowed(reference, field_value(table, row, "cond_t"))) << where(table, k);
+    }
+}
+
+ConicPosition position_of(const std::string& name) {
+    if (name == "true") return ConicPosition::true_anomaly;
+    if (name == "time") return ConicPosition::time_from_periapsis;
+    return ConicPosition::mean_anomaly;
+}
+
+TEST(ConicsAccuracy, ElementsToStateOfEveryConic) {
+    const ReferenceTable table = read_reference_table("conic_elements_to_state.tsv");
+    ASSERT_GT(table.rows.size(), 400u);
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+        const auto& row = table.rows[k];
+        const double size = field_value(table, row, "size");
+        const ConicElements el{size, size, field_value(table, row, "e"), field_value(table, row, "i"),
+                               field_value(table, row, "lan"), field_value(table, row, "w")};
+        const std::string position = row[column_index(table, "position")];
+        const StateVector reference{field_value(table, row, "rx"), field_value(table, row, "ry"),
+                                    field_value(table, row, "rz"), field_value(table, row, "vx"),
+                                    field_value(table, row, "vy"), field_value(table, row, "vz")};
+        StateVector got{};
+        ASSERT_EQ(conic_elements_to_state(el, position_of(position), field_value(table, row, "value"),
+                                          field_value(table, row, "mu"), got),
+                  ConicNotice::none)
+            << where(table, k);
+        EXPECT_LE(relative_state_error(reference, got), allowed(1.0, field_value(table, row, "cond")))
+            << position << " at e = " << el.e << ", " << where(table, k);
+    }
+}
+
+}  // namespace
+}  // namespace twobody
