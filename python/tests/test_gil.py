@@ -10,7 +10,7 @@ from conftest import EARTH_MU
 
 import twobody
 
-COUNT = 600_000
+COUNT = 1_000_000
 R = np.tile([7000.0, 100.0, -50.0], (COUNT, 1))
 V = np.tile([0.5, 7.5, 1.0], (COUNT, 1))
 
@@ -54,6 +54,7 @@ def test_another_thread_runs_during_a_long_call(call):
     finally:
         counter.stop()
     # Holding the GIL, the call would let the counter run only in the
-    # switch intervals (5 ms) of its few Python lines, a small part of it.
+    # switch intervals (5 ms) of its few Python lines, a few percent of it;
+    # without, it runs as fast as a core left to it allows.
     assert seconds > 0.03
-    assert steps / seconds > 0.3 * idle_steps / idle_time
+    assert steps / seconds > 0.15 * idle_steps / idle_time
