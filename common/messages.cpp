@@ -53,8 +53,9 @@ void emit_message(Message m) {
     if (current_record != nullptr) {
         record(*current_record, m);
     } else if (message_is_notice(m)) {
-        std::fputs(message_text(m), stdout);
-        std::fputc('\n', stdout);
+        // The line and its end in one call, so that lines from several
+        // threads never tear.
+        std::fprintf(stdout, "%s\n", message_text(m));
     } else {
         report_line(message_text(m));
     }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/fault_math.h"
 #include "common/message_sink.h"
@@ -101,6 +104,40 @@ TEST(Messages, CapacityAndNesting) {
     }
     ASSERT_EQ(inner.count, 1);
     EXPECT_EQ(inner.items[0], Message::acos_domain);
+}
+
+// Regression: a notice was written as its text and then its line end, and
+// notices printed from several threads at once tore (two texts, then two
+// line ends). Every line comes out whole, on both streams.
+TEST(Messages, LinesFromManyThreadsComeOutWhole) {
+    constexpr int threads = 8;
+    constexpr int lines = 2000;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        std::vector<std::jthread> printers;
+        for (int k = 0; k < threads; ++k) {
+            printers.emplace_back([k] {
+                const Message m = k % 2 == 0 ? Message::parabolic_notice : Message::sqrt_domain;
+                for (int j = 0; j < lines; ++j) {
+                    emit_message(k % 4 < 2 ? m : Message::equatorial_notice);
+                }
+            });
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string texts[] = {message_text(Message::parabolic_notice), message_text(Message::equatorial_notice),
+                                 message_text(Message::sqrt_domain)};
+    int whole = 0;
+    for (const std::string& stream : {out, err}) {
+        std::istringstream in(stream);
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_TRUE(line == texts[0] || line == texts[1] || line == texts[2]) << '"' << line << '"';
+            whole += 1;
+        }
+    }
+    EXPECT_EQ(whole, threads * lines);
 }
 
 }  // namespace

@@ -126,9 +126,11 @@ std::string format_real(double value) {
 
 void print_reals(const double* values, int count) {
     // The line is written a piece at a time when it outgrows the buffer,
-    // which holds a dozen of the widest fields.
+    // which holds a dozen of the widest fields; the stream is held for the
+    // whole line, so that lines from several threads never tear.
     char line[12 * (real_field_capacity + 1)];
     char* end = line;
+    flockfile(stdout);
     for (int k = 0; k < count; ++k) {
         // Room for a blank, a field and the line end.
         if (end + real_field_capacity + 2 > line + sizeof line) {
@@ -142,6 +144,7 @@ void print_reals(const double* values, int count) {
     }
     *end++ = '\n';
     std::fwrite(line, 1, static_cast<std::size_t>(end - line), stdout);
+    funlockfile(stdout);
 }
 
 void print_three_reals(double first, double second, double third) {
@@ -166,9 +169,7 @@ void print_real(double value) {
 void print_labelled_real(const char* label, double value, const char* suffix) {
     char field[real_field_capacity];
     const int length = format_real_into(value, field);
-    std::fputs(label, stdout);
-    std::fwrite(field, 1, static_cast<std::size_t>(length), stdout);
-    std::fputs(suffix, stdout);
+    std::fprintf(stdout, "%s%.*s%s", label, length, field, suffix);
 }
 
 }  // namespace twobody
