@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "anomaly/convert_anomaly.h"
+#include "bench/cases.h"
 #include "common/arithmetic_faults.h"
 #include "common/deck.h"
 #include "common/messages.h"
@@ -28,20 +29,7 @@
 namespace {
 
 using namespace twobody;
-
-constexpr double earth_mu = 398600.4418;
-constexpr double time_step = 1576.780105;
-constexpr StateVector leo_state{7000.0, 100.0, -50.0, 0.5, 7.5, 1.0};
-constexpr StateVector hyperbolic_state{7000.0, 0.0, 0.0, 0.0, 12.0, 0.0};
-
-// Fifty and a quarter revolutions of the LEO orbit.
-double fifty_revolutions() {
-    const StateVector& s = leo_state;
-    const double r = std::sqrt(s.rx * s.rx + s.ry * s.ry + s.rz * s.rz);
-    const double v2 = s.vx * s.vx + s.vy * s.vy + s.vz * s.vz;
-    const double a = 1.0 / (2.0 / r - v2 / earth_mu);
-    return 50.25 * (two_pi * std::sqrt(a * a * a / earth_mu));
-}
+using namespace twobody::bench_cases;
 
 void propagate_case(benchmark::State& st, PropagationInput start) {
     StateVector output{};
@@ -60,100 +48,9 @@ void propagate_case(benchmark::State& st, PropagationInput start) {
     st.counters["evaluations"] = report.evaluations;
 }
 
-BENCHMARK_CAPTURE(propagate_case, leo, PropagationInput{leo_state, time_step, earth_mu, 0.0});
-BENCHMARK_CAPTURE(propagate_case, hyperbola,
-                  PropagationInput{hyperbolic_state, time_step, earth_mu, 0.0});
-BENCHMARK_CAPTURE(propagate_case, ellipse_50_revolutions,
-                  PropagationInput{leo_state, fifty_revolutions(), earth_mu, 0.0});
-BENCHMARK_CAPTURE(propagate_case, leo_backward,
-                  PropagationInput{leo_state, -time_step, earth_mu, 0.0});
-BENCHMARK_CAPTURE(propagate_case, hyperbola_t20000_psi0,
-                  PropagationInput{hyperbolic_state, 20000.0, earth_mu, 0.0});
-BENCHMARK_CAPTURE(propagate_case, hyperbola_t20000_psi200,
-                  PropagationInput{hyperbolic_state, 20000.0, earth_mu, 200.0});
-
 // Many problems at once: the batch beside a loop of scalar calls on the
 // same problems, each timed per problem. Every problem starts from the psi
 // it was given.
-
-// A state at the periapsis of an ellipse of eccentricity e whose periapsis
-// distance is rp, and its period.
-StateVector periapsis_state(double rp, double e, double& period) {
-    const double a = rp / (1.0 - e);
-    period = two_pi * std::sqrt(a * a * a / earth_mu);
-    return StateVector{rp, 0.0, 0.0, 0.0, std::sqrt(earth_mu * (1.0 + e) / rp), 0.0};
-}
-
-std::vector<PropagationInput> copies(const PropagationInput& p) {
-    return std::vector<PropagationInput>(1024, p);
-}
-
-std::vector<PropagationInput> eccentric_copies() {
-    double period = 0.0;
-    const StateVector s = periapsis_state(7000.0, 0.9, period);
-    return copies(PropagationInput{s, 3.3 * period, earth_mu, 0.0});
-}
-
-// A seeded mix of every conic about the Earth: ellipses of every
-// eccentricity below 0.99 (seven in ten), near-parabolic orbits (one in
-// twenty) and hyperbolas, at distances of 6600 to 100000 km in every
-// direction, over a hundredth of a period to three periods (the period of
-// |a| for a hyperbola), either way in time.
-std::vector<PropagationInput> conic_mix() {
-    std::mt19937_64 random(15);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::normal_distribution<double> normal(0.0, 1.0);
-    std::vector<PropagationInput> problems;
-    while (problems.size() < 100000) {
-        const double r = 6600.0 * std::pow(100000.0 / 6600.0, unit(random));
-        const double kind = unit(random);
-        double speed_factor = 0.0;
-        if (kind < 0.7) {
-            speed_factor = std::sqrt(1.0 + (unit(random) * 2.0 - 1.0) * 0.99);  // e below 0.99
-        } else if (kind < 0.75) {
-            speed_factor = std::sqrt(2.0) * (1.0 + (unit(random) - 0.5) * 1e-6);
-        } else {
-            speed_factor = std::sqrt(2.0) * (1.0 + 2.0 * unit(random));
-        }
-        const double v = speed_factor * std::sqrt(earth_mu / r);
-        double d[6];
-        for (double& x : d) {
-            x = normal(random);
-        }
-        const double rn = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const double vn = std::sqrt(d[3] * d[3] + d[4] * d[4] + d[5] * d[5]);
-        const StateVector s{r * d[0] / rn, r * d[1] / rn, r * d[2] / rn, v * d[3] / vn, v * d[4] / vn, v * d[5] / vn};
-        const double a = std::fabs(1.0 / (2.0 / r - v * v / earth_mu));
-        const double period = two_pi * std::sqrt(a * a * a / earth_mu);
-        const double t = (unit(random) < 0.5 ? -1.0 : 1.0) * period * std::pow(10.0, -2.0 + 2.5 * unit(random));
-        problems.push_back(PropagationInput{s, t, earth_mu, 0.0});
-    }
-    return problems;
-}
-
-// Hyperbolic flybys: from 100000 to 1000000 km out, heading in past a
-// periapsis of 6600 to 50000 km at 1 to 10 km/s at infinity, for half to
-// twice the time to periapsis.
-std::vector<PropagationInput> flyby_mix() {
-    std::mt19937_64 random(16);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<PropagationInput> problems;
-    while (problems.size() < 10000) {
-        const double r = 1e5 * std::pow(10.0, unit(random));
-        const double rp = 6600.0 + (50000.0 - 6600.0) * unit(random);
-        const double v_infinity = 1.0 + 9.0 * unit(random);
-        const double a = -earth_mu / (v_infinity * v_infinity);
-        const double e = 1.0 - rp / a;
-        const double p = a * (1.0 - e * e);
-        const double nu = -std::acos((p / r - 1.0) / e);
-        const double vp = std::sqrt(earth_mu / p);
-        const StateVector s{r * std::cos(nu), r * std::sin(nu), 0.0, -vp * std::sin(nu), vp * (e + std::cos(nu)), 0.0};
-        const double f = std::acosh((e + std::cos(nu)) / (1.0 + e * std::cos(nu)));
-        const double to_periapsis = (e * std::sinh(f) - f) * std::sqrt(-a * a * a / earth_mu);
-        problems.push_back(PropagationInput{s, to_periapsis * (0.5 + 1.5 * unit(random)), earth_mu, 0.0});
-    }
-    return problems;
-}
 
 void batch_case(benchmark::State& st, const std::vector<PropagationInput>& problems) {
     std::vector<PropagationInput> inputs = problems;
@@ -199,16 +96,19 @@ void scalar_loop_case(benchmark::State& st, const std::vector<PropagationInput>&
                                                       benchmark::Counter::kInvert);
 }
 
-#define TWOBODY_BATCH_CASE(name, problems)                  \
-    BENCHMARK_CAPTURE(scalar_loop_case, name, problems);    \
-    BENCHMARK_CAPTURE(batch_case, name, problems)
-
-TWOBODY_BATCH_CASE(leo, copies(PropagationInput{leo_state, time_step, earth_mu, 0.0}));
-TWOBODY_BATCH_CASE(e_0_9_over_3_3_periods, eccentric_copies());
-TWOBODY_BATCH_CASE(ellipse_50_revolutions, copies(PropagationInput{leo_state, fifty_revolutions(), earth_mu, 0.0}));
-TWOBODY_BATCH_CASE(hyperbola, copies(PropagationInput{hyperbolic_state, time_step, earth_mu, 0.0}));
-TWOBODY_BATCH_CASE(conic_mix, conic_mix());
-TWOBODY_BATCH_CASE(flyby_mix, flyby_mix());
+// Every case of bench/cases.h: the scalar routine on each propagation, and
+// the scalar calls in a loop beside the batch on each set of problems.
+const bool cases_registered = [] {
+    for (const NamedPropagation& c : propagations()) {
+        benchmark::RegisterBenchmark((std::string("propagate_case/") + c.name).c_str(), propagate_case, c.input);
+    }
+    for (const NamedProblems& set : problem_sets()) {
+        benchmark::RegisterBenchmark((std::string("scalar_loop_case/") + set.name).c_str(), scalar_loop_case,
+                                     set.problems);
+        benchmark::RegisterBenchmark((std::string("batch_case/") + set.name).c_str(), batch_case, set.problems);
+    }
+    return true;
+}();
 
 // The library's protocol around a call: clear the fault flags, call, test
 // them.
@@ -259,23 +159,6 @@ void traps_masked_for_call(benchmark::State& st, int traps) {
 }
 BENCHMARK_CAPTURE(traps_masked_for_call, none_enabled, 0);
 BENCHMARK_CAPTURE(traps_masked_for_call, faults_trapped, FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
-// A planetary flyby: periapsis 7000 km, v-infinity 3 km/s, from 500000 km
-// in to 500000 km out, flown from the periapsis; the outbound half of it
-// from the periapsis, flown as it stands; and a flyby that heads in from
-// 50000000 km to pass 0.5 km from the centre.
-constexpr StateVector flyby_far_state{-418714.53580311686, -273273.00910844083, 0.0,
-                                      2.807472741132255, 1.6469664765863734, 0.0};
-constexpr StateVector flyby_periapsis_state{7000.0, 0.0, 0.0, 0.0, 11.085388604567983, 0.0};
-constexpr StateVector near_collision_state{0.0, 0.5, 5e7, 0.0, 0.0, -30000.0};
-BENCHMARK_CAPTURE(propagate_case, flyby_through_periapsis,
-                  PropagationInput{flyby_far_state, 271104.15763264085, earth_mu, 0.0});
-BENCHMARK_CAPTURE(propagate_case, flyby_out_from_periapsis,
-                  PropagationInput{flyby_periapsis_state, 135552.07881632043, earth_mu, 0.0});
-BENCHMARK_CAPTURE(propagate_case, flyby_near_collision,
-                  PropagationInput{near_collision_state, 3153.56021, earth_mu, 0.0});
-// Ten thousand revolutions of the LEO orbit.
-BENCHMARK_CAPTURE(propagate_case, ellipse_10000_revolutions,
-                  PropagationInput{leo_state, 200.0 * fifty_revolutions(), earth_mu, 0.0});
 
 void state_to_elements_leo(benchmark::State& st) {
     StateVector state = leo_state;
@@ -309,7 +192,6 @@ BENCHMARK(elements_to_state_leo);
 
 // The conversions over many states, in a loop: the elliptic states of the
 // conic mix, and their elements (angles in radians).
-std::vector<PropagationInput> conic_mix();
 
 void state_to_elements_mix(benchmark::State& st) {
     std::vector<StateVector> states;
