@@ -10,14 +10,13 @@
 #include "propagate/orbit_geometry.h"
 #include "propagate/propagation_stages.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define TWOBODY_AVX2_LANES 1
-#endif
+#include <cstring>
+
+#include "propagate/lane_pack.h"
 
 namespace twobody {
 
-#if defined(TWOBODY_AVX2_LANES)
+#if defined(TWOBODY_HAS_AVX2_LANES)
 
 namespace {
 
@@ -28,7 +27,6 @@ namespace {
 // is, the scalar helpers of the lanes included: legacy SSE code run between
 // AVX2 code, with the upper halves of the registers left dirty, was
 // measured to cost about 100 ns a problem.
-#define TWOBODY_AVX2 __attribute__((target("avx2")))
 
 // Four lanes of doubles, and of masks with all 64 bits set where true.
 typedef double Doubles __attribute__((vector_size(32)));
@@ -44,9 +42,6 @@ constexpr int lanes = groups * lanes_per_group;
 // The pass limit of the bracketed iteration, as a lane counts its passes.
 constexpr double newton_pass_limit = bracketed_pass_limit;
 
-// The two series are summed side by side, term by term.
-constexpr int series_steps = static_cast<int>(std::size(q_series_divisors));
-static_assert(std::size(s4_series_divisors) == std::size(q_series_divisors));
 
 // Evaluations of the time equation in four lanes, as the scalar record.
 struct Evaluations {
@@ -107,11 +102,6 @@ TWOBODY_AVX2 inline int lane_bits(Masks m) {
     return _mm256_movemask_pd((__m256d)(Doubles)m);
 }
 
-// Whether x is finite: |x| <= DBL_MAX, false for NaN as std::isfinite.
-TWOBODY_AVX2 inline Masks finite(Doubles x) {
-    return (Masks)(absolute(x) <= splat(DBL_MAX));
-}
-
 TWOBODY_AVX2 inline Doubles square_root(Doubles x) {
     return (Doubles)_mm256_sqrt_pd((__m256d)x);
 }
@@ -120,119 +110,23 @@ TWOBODY_AVX2 inline Masks strictly_inside(Doubles psi_low, Doubles psi_high, Dou
     return (Masks)(psi_low < psi) & (Masks)(psi < psi_high);
 }
 
-// The time equation at the trial psi of every lane, as
-// evaluate_time_equation evaluates it.
-TWOBODY_AVX2 void evaluate_in_lanes(Lanes& l) {
-    const Doubles zero = splat(0.0);
-    const Doubles one = splat(1.0);
+// The three groups of the lanes as the kernel's lane pack.
+TWOBODY_AVX2 inline Lanes12 pack(const Doubles (&x)[groups]) {
+    return Lanes12(x[0], x[1], x[2]);
+}
 
-    // Quartering. z is multiplied by 0.25 until |z| <= 1, n times, and the
-    // binary exponent of z tells n at once: for |z| = m 2^e with 1 <= m < 2,
-    // n = ceil(e / 2) where m = 1 and ceil((e + 1) / 2) otherwise, and none
-    // for |z| <= 1. Each multiplication by 0.25 is exact, so the quartered z
-    // is z 2^-n 2^-n (n is at most 512). A z that overflowed is not
-    // quartered.
-    Doubles z_full[groups];
-    Doubles z[groups];
-    Masks n[groups];
-    Masks in_range[groups];
-    int quartered_lanes = 0;
-    #pragma GCC unroll 3
-    for (int h = 0; h < groups; ++h) {
-        z_full[h] = (l.alpha[h] * l.psi[h]) * l.psi[h];
-        in_range[h] = finite(z_full[h]);
-        const Doubles magnitude = absolute(select(in_range[h], z_full[h], zero));
-        const Masks above = (Masks)(magnitude > one);
-        const Masks bits = (Masks)magnitude;
-        const Masks e = (bits >> 52) - 1023;
-        const Masks fractional = (Masks)((bits & 0x000fffffffffffff) != 0);
-        n[h] = ((e + 1 - fractional) >> 1) & above;
-        const Doubles scale = (Doubles)((1023 - n[h]) << 52);
-        z[h] = (z_full[h] * scale) * scale;
-        z[h] = select(in_range[h], z[h], zero);
-        quartered_lanes |= lane_bits(above);
-    }
-    const bool quartered = quartered_lanes != 0;
+TWOBODY_AVX2 inline void unpack_evaluation(const EvaluationOf<Lanes12>& ev, Evaluations (&out)[groups]) {
+    out[0] = Evaluations{ev.psi.a_, ev.s0.a_, ev.c1.a_, ev.c2.a_, ev.c3.a_, ev.g.a_, ev.dt.a_, ev.r.a_, ev.finite.a_};
+    out[1] = Evaluations{ev.psi.b_, ev.s0.b_, ev.c1.b_, ev.c2.b_, ev.c3.b_, ev.g.b_, ev.dt.b_, ev.r.b_, ev.finite.b_};
+    out[2] = Evaluations{ev.psi.c_, ev.s0.c_, ev.c1.c_, ev.c2.c_, ev.c3.c_, ev.g.c_, ev.dt.c_, ev.r.c_, ev.finite.c_};
+}
 
-    // Series, each summed from the inside out.
-    Doubles s0[groups];
-    Doubles s1[groups];
-    Doubles s2[groups];
-    Doubles s3[groups];
-    Doubles u[groups];
-    Doubles v[groups];
-    #pragma GCC unroll 3
-    for (int h = 0; h < groups; ++h) {
-        u[h] = one;
-        v[h] = one;
-    }
-    for (int k = 0; k < series_steps; ++k) {
-        #pragma GCC unroll 3
-        for (int h = 0; h < groups; ++h) {
-            u[h] = one + (u[h] * z[h]) / splat(q_series_divisors[k]);
-            v[h] = one + (v[h] * z[h]) / splat(s4_series_divisors[k]);
-        }
-    }
-    #pragma GCC unroll 3
-    for (int h = 0; h < groups; ++h) {
-        const Doubles q = u[h] / splat(40.0);
-        const Doubles s4 = v[h] / splat(24.0);
-        s3[h] = (z[h] * q + splat(0.5)) / splat(3.0);
-        s2[h] = z[h] * s4 + splat(0.5);
-        s1[h] = z[h] * s3[h] + one;
-        s0[h] = z[h] * s2[h] + one;
-    }
-
-    // Doubling back, lane by lane as many times as it was quartered, as
-    // many passes as the most quartered lane needs.
-    std::int64_t most_quartered = 0;
-    for (int h = 0; h < groups && quartered; ++h) {
-        for (int i = 0; i < lanes_per_group; ++i) {
-            most_quartered = n[h][i] > most_quartered ? n[h][i] : most_quartered;
-        }
-    }
-    for (std::int64_t k = 0; k < most_quartered; ++k) {
-        #pragma GCC unroll 3
-        for (int h = 0; h < groups; ++h) {
-            // Lanes doubled no further double 1, which raises no fault.
-            const Masks doubling = (Masks)(n[h] > k);
-            const Doubles s0_now = select(doubling, s0[h], one);
-            const Doubles s1_now = select(doubling, s1[h], one);
-            const Doubles s1_doubled = s0_now * s1_now;
-            const Doubles s0_doubled = (splat(2.0) * s0_now) * s0_now - one;
-            s1[h] = select(doubling, s1_doubled, s1[h]);
-            s0[h] = select(doubling, s0_doubled, s0[h]);
-        }
-    }
-    for (int h = 0; h < groups && quartered; ++h) {
-        const Masks doubled = (Masks)(n[h] > 0);
-        const Doubles divisor = select(doubled, z_full[h], one);
-        s2[h] = select(doubled, (s0[h] - one) / divisor, s2[h]);
-        s3[h] = select(doubled, (s1[h] - one) / divisor, s3[h]);
-    }
-
-    // Universal functions, time error and distance.
-    #pragma GCC unroll 3
-    for (int h = 0; h < groups; ++h) {
-        const Doubles psi = l.psi[h];
-        const Doubles c1 = s1[h] * psi;
-        const Doubles c2 = (s2[h] * psi) * psi;
-        const Doubles c3 = ((s3[h] * psi) * psi) * psi;
-        const Doubles g = l.r0[h] * c1 + l.sigma0[h] * c2;
-        const Doubles dt = (l.mu[h] * c3 + g) - l.t[h];
-        const Doubles r = absolute((l.r0[h] * s0[h] + l.sigma0[h] * c1) + l.mu[h] * c2);
-
-        const Masks written = in_range[h];
-        l.last[h].psi = psi;
-        l.last[h].s0 = select(written, s0[h], l.last[h].s0);
-        l.last[h].c1 = select(written, c1, l.last[h].c1);
-        l.last[h].c2 = select(written, c2, l.last[h].c2);
-        l.last[h].c3 = select(written, c3, l.last[h].c3);
-        l.last[h].g = select(written, g, l.last[h].g);
-        l.last[h].dt = select(written, dt, l.last[h].dt);
-        l.last[h].r = select(written, r, l.last[h].r);
-        l.last[h].finite = written & finite(c1) & finite(c2) & finite(g) & finite(dt) & finite(r);
-    }
+// The time equation at the trial psi of every lane.
+TWOBODY_LANES void evaluate_in_lanes(Lanes& l) {
+    const ProblemOf<Lanes12> p{pack(l.r0), pack(l.sigma0), pack(l.alpha), pack(l.mu), pack(l.t)};
+    EvaluationOf<Lanes12> ev{};
+    evaluate_time_equation(p, pack(l.psi), ev);
+    unpack_evaluation(ev, l.last);
 }
 
 // One pass of the bracketed iteration in every active lane after its

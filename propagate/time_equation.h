@@ -2,36 +2,46 @@
 // problem: the stage that every solve of it repeats.
 #pragma once
 
+#include <iterator>
+
+#include "propagate/lane_pack.h"
 #include "propagate/propagate_universal.h"
 
 namespace twobody {
 
-// The constants of one propagation problem, worked out once per call.
-struct PropagationProblem {
-    double r0;      // initial distance, length
-    double sigma0;  // r0 . v0, length^2/time
-    double alpha;   // v0^2 - 2 mu / r0 = -mu / a, length^2/time^2
-    double mu;      // gravitational parameter, length^3/time^2
-    double t;       // time of flight
+// The constants of one propagation problem, worked out once per call (of
+// as many problems as Real has lanes).
+template <class Real>
+struct ProblemOf {
+    Real r0;      // initial distance, length
+    Real sigma0;  // r0 . v0, length^2/time
+    Real alpha;   // v0^2 - 2 mu / r0 = -mu / a, length^2/time^2
+    Real mu;      // gravitational parameter, length^3/time^2
+    Real t;       // time of flight
 };
+using PropagationProblem = ProblemOf<double>;
 
 // One evaluation of the universal time equation at psi.
-struct TimeEquationEvaluation {
-    double psi;
-    double s0;      // s0(alpha psi^2), the cosine-like series
-    double c1;      // psi s1(alpha psi^2)
-    double c2;      // psi^2 s2
-    double c3;      // psi^3 s3
-    double g;       // r0 c1 + sigma0 c2
-    double dt;      // time of flight at psi less the one wanted
-    double r;       // distance at psi, the derivative of the time of flight
-    bool finite;    // false when the evaluation overflowed
+template <class Real>
+struct EvaluationOf {
+    Real psi;
+    Real s0;              // s0(alpha psi^2), the cosine-like series
+    Real c1;              // psi s1(alpha psi^2)
+    Real c2;              // psi^2 s2
+    Real c3;              // psi^3 s3
+    Real g;               // r0 c1 + sigma0 c2
+    Real dt;              // time of flight at psi less the one wanted
+    Real r;               // distance at psi, the derivative of the time of flight
+    MaskOf<Real> finite;  // false when the evaluation overflowed
 };
+using TimeEquationEvaluation = EvaluationOf<double>;
 
 // Divisors of the two eight-term series of the time equation, innermost
 // first: u = 1 + u z / d from u = 1, then q = u / 40 and s4 = u / 24.
 inline constexpr double q_series_divisors[] = {342.0, 272.0, 210.0, 156.0, 110.0, 72.0, 42.0};
 inline constexpr double s4_series_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0, 56.0, 30.0};
+inline constexpr int series_terms = 7;
+static_assert(std::size(q_series_divisors) == series_terms && std::size(s4_series_divisors) == series_terms);
 
 // Works out r0, sigma0 and alpha of input. False, with the fault flags
 // raised, for an initial position of zero length (a division by zero; an
@@ -41,7 +51,81 @@ bool set_up_problem(const PropagationInput& input, PropagationProblem& problem);
 // Evaluates the time equation at psi: the series of z = alpha psi^2 summed
 // after quartering z into [-1, 1] and then doubled back. ev.finite is false
 // when z or anything after it overflowed; the other fields are then not to
-// be used.
-void evaluate_time_equation(const PropagationProblem& p, double psi, TimeEquationEvaluation& ev);
+// be used (for double they are left as they were).
+template <class Real>
+void evaluate_time_equation(const ProblemOf<Real>& p, const Real& psi, EvaluationOf<Real>& ev) {
+    using Mask = MaskOf<Real>;
+    const Real zero = 0.0;
+    const Real one = 1.0;
+    ev.psi = psi;
+
+    // Quartering, n times, until |z| <= 1; a z that overflowed is not.
+    const Real z_full = (p.alpha * psi) * psi;
+    const Mask in_range = finite(z_full);
+    if (!any(in_range)) {
+        ev = EvaluationOf<Real>{psi, zero, zero, zero, zero, zero, zero, zero, in_range};
+        return;
+    }
+    Real n;
+    const Real z = quartered(z_full, n);
+
+    // Series, each summed from the inside out (the two side by side).
+    Real u = one;
+    Real v = one;
+    for (int k = 0; k < series_terms; ++k) {
+        u = one + (u * z) / Real(q_series_divisors[k]);
+        v = one + (v * z) / Real(s4_series_divisors[k]);
+    }
+    const Real q = u / Real(40.0);
+    const Real s4 = v / Real(24.0);
+    Real s3 = (z * q + Real(0.5)) / Real(3.0);
+    Real s2 = z * s4 + Real(0.5);
+    Real s1 = z * s3 + one;
+    Real s0 = z * s2 + one;
+
+    // Doubling back to the full argument, each lane as many times as it was
+    // quartered; s4 and q of the full argument are not needed by anything
+    // that follows.
+    const int most_quartered = largest_lane(n);
+    for (int k = 0; k < most_quartered; ++k) {
+        const Mask doubling = n > Real(k);
+        const Real s1_doubled = s0 * s1;
+        const Real s0_doubled = Real(2.0) * s0 * s0 - one;
+        if (all(doubling)) {
+            s1 = s1_doubled;
+            s0 = s0_doubled;
+        } else {
+            s1 = select(doubling, s1_doubled, s1);
+            s0 = select(doubling, s0_doubled, s0);
+        }
+    }
+    const Mask doubled = n > zero;
+    if (any(doubled)) {
+        s2 = select(doubled, (s0 - one) / z_full, s2);
+        s3 = select(doubled, (s1 - one) / z_full, s3);
+    }
+
+    // Universal functions, time error and distance.
+    const Real c1 = s1 * psi;
+    const Real c2 = s2 * psi * psi;
+    const Real c3 = s3 * psi * psi * psi;
+    const Real g = p.r0 * c1 + p.sigma0 * c2;
+    const Real dt = (p.mu * c3 + g) - p.t;
+    const Real r = absolute(p.r0 * s0 + p.sigma0 * c1 + p.mu * c2);
+
+    ev.s0 = s0;
+    ev.c1 = c1;
+    ev.c2 = c2;
+    ev.c3 = c3;
+    ev.g = g;
+    ev.dt = dt;
+    ev.r = r;
+    const Mask c1_finite = finite(c1);
+    const Mask c2_finite = finite(c2);
+    const Mask g_finite = finite(g);
+    const Mask dt_finite = finite(dt);
+    const Mask r_finite = finite(r);
+    ev.finite = in_range & c1_finite & c2_finite & g_finite & dt_finite & r_finite;
+}
 
 }  // namespace twobody

@@ -1,0 +1,354 @@
+// The numeric types the propagation kernel is written over: double, one
+// problem at a time, and LanePack<N>, N problems side by side in the lanes
+// of a vector register. The kernel uses only what both give: the IEEE
+// operations + - * / and unary minus, comparisons that give a mask (bool for
+// double), square_root, absolute, select, and the tests any and all of a
+// mask. Each lane of a pack rounds every operation as the double operation
+// does (no fused multiply-add: the build's -ffp-contract=off holds in both),
+// so a kernel gives each lane the double results bit for bit.
+//
+// A pack holds its lanes in memory, so that passing one by value means the
+// same on every target; the operations load them into a vector register, and
+// a caller compiled for AVX2 (TWOBODY_AVX2, with every call inlined into it:
+// TWOBODY_LANES) keeps them there. The vector intrinsics of the suite live
+// here alone.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TWOBODY_HAS_AVX2_LANES 1
+// Code for AVX2 alone (no FMA): the functions that run the kernel in lanes.
+#define TWOBODY_AVX2 __attribute__((target("avx2")))
+#define TWOBODY_LANES __attribute__((target("avx2"), flatten))
+#endif
+
+namespace twobody {
+
+// The mask of a numeric type: what its comparisons give.
+template <class Real>
+struct NumericMask;
+template <>
+struct NumericMask<double> {
+    using type = bool;
+};
+template <class Real>
+using MaskOf = typename NumericMask<Real>::type;
+
+// double: the operations as the scalar code writes them.
+inline double select(bool m, double a, double b) {
+    return m ? a : b;
+}
+inline double absolute(double x) {
+    return std::fabs(x);
+}
+inline double square_root(double x) {
+    return std::sqrt(x);
+}
+inline bool any(bool m) {
+    return m;
+}
+inline bool all(bool m) {
+    return m;
+}
+// Whether x is finite: |x| <= DBL_MAX, false for a NaN, as std::isfinite.
+inline bool finite(double x) {
+    return std::fabs(x) <= DBL_MAX;
+}
+
+// z quartered n times, until |z| <= 1, and n; 0 and n = 0 for a z that is
+// not finite.
+inline double quartered(double z, double& n) {
+    n = 0.0;
+    if (!finite(z)) {
+        return 0.0;
+    }
+    while (std::fabs(z) > 1.0) {
+        n += 1.0;
+        z = 0.25 * z;
+    }
+    return z;
+}
+// The largest lane of n, as a count.
+inline int largest_lane(double n) {
+    return static_cast<int>(n);
+}
+// f of each lane.
+template <class F>
+inline double each_lane(F f, double x, double y, double z) {
+    return f(x, y, z);
+}
+
+template <int Width>
+class LaneMask;
+
+// The vector types of one register: four doubles (AVX2) or eight (AVX-512).
+template <int Width>
+struct LaneVectors;
+template <>
+struct LaneVectors<4> {
+    typedef double Doubles __attribute__((vector_size(32)));
+    typedef std::int64_t Bits __attribute__((vector_size(32)));
+};
+template <>
+struct LaneVectors<8> {
+    typedef double Doubles __attribute__((vector_size(64)));
+    typedef std::int64_t Bits __attribute__((vector_size(64)));
+};
+
+// The lanes of a pack: three registers of Width doubles, so that the three
+// chains of divisions and square roots of a formula overlap (three measured
+// faster than two or four). Being larger than two registers, a pack is
+// passed in memory whatever the target, and code for AVX2 called from code
+// for plain x86-64 (or back) reads it as it was written.
+inline constexpr int lane_registers = 3;
+
+// 3 Width doubles in lanes.
+template <int Width>
+class LanePack {
+public:
+    static constexpr int lanes = lane_registers * Width;
+    using Vector = typename LaneVectors<Width>::Doubles;
+    using Bits = typename LaneVectors<Width>::Bits;
+
+    LanePack() = default;
+    // The same value in every lane.
+    LanePack(double x) {  // NOLINT: a constant is every lane's
+        splat(x, a_);
+        splat(x, b_);
+        splat(x, c_);
+    }
+    LanePack(const Vector& a, const Vector& b, const Vector& c) : a_(a), b_(b), c_(c) {}
+
+    double operator[](int i) const {
+        return i < Width ? a_[i] : i < 2 * Width ? b_[i - Width] : c_[i - 2 * Width];
+    }
+    void set(int i, double x) {
+        if (i < Width) {
+            a_[i] = x;
+        } else if (i < 2 * Width) {
+            b_[i - Width] = x;
+        } else {
+            c_[i - 2 * Width] = x;
+        }
+    }
+
+    friend LanePack operator+(const LanePack& x, const LanePack& y) {
+        return LanePack(x.a_ + y.a_, x.b_ + y.b_, x.c_ + y.c_);
+    }
+    friend LanePack operator-(const LanePack& x, const LanePack& y) {
+        return LanePack(x.a_ - y.a_, x.b_ - y.b_, x.c_ - y.c_);
+    }
+    friend LanePack operator*(const LanePack& x, const LanePack& y) {
+        return LanePack(x.a_ * y.a_, x.b_ * y.b_, x.c_ * y.c_);
+    }
+    friend LanePack operator/(const LanePack& x, const LanePack& y) {
+        return LanePack(x.a_ / y.a_, x.b_ / y.b_, x.c_ / y.c_);
+    }
+    friend LanePack operator-(const LanePack& x) {
+        return LanePack(-x.a_, -x.b_, -x.c_);
+    }
+    friend LaneMask<Width> operator<(const LanePack& x, const LanePack& y) {
+        return LaneMask<Width>((Bits)(x.a_ < y.a_), (Bits)(x.b_ < y.b_), (Bits)(x.c_ < y.c_));
+    }
+    friend LaneMask<Width> operator<=(const LanePack& x, const LanePack& y) {
+        return LaneMask<Width>((Bits)(x.a_ <= y.a_), (Bits)(x.b_ <= y.b_), (Bits)(x.c_ <= y.c_));
+    }
+    friend LaneMask<Width> operator>(const LanePack& x, const LanePack& y) {
+        return LaneMask<Width>((Bits)(x.a_ > y.a_), (Bits)(x.b_ > y.b_), (Bits)(x.c_ > y.c_));
+    }
+    friend LaneMask<Width> operator>=(const LanePack& x, const LanePack& y) {
+        return LaneMask<Width>((Bits)(x.a_ >= y.a_), (Bits)(x.b_ >= y.b_), (Bits)(x.c_ >= y.c_));
+    }
+    friend LaneMask<Width> operator==(const LanePack& x, const LanePack& y) {
+        return LaneMask<Width>((Bits)(x.a_ == y.a_), (Bits)(x.b_ == y.b_), (Bits)(x.c_ == y.c_));
+    }
+    friend LaneMask<Width> operator!=(const LanePack& x, const LanePack& y) {
+        return LaneMask<Width>((Bits)(x.a_ != y.a_), (Bits)(x.b_ != y.b_), (Bits)(x.c_ != y.c_));
+    }
+
+    friend LanePack absolute(const LanePack& x) {
+        return LanePack((Vector)((Bits)x.a_ & INT64_MAX), (Vector)((Bits)x.b_ & INT64_MAX),
+                        (Vector)((Bits)x.c_ & INT64_MAX));
+    }
+    friend LanePack select(const LaneMask<Width>& m, const LanePack& x, const LanePack& y) {
+        return LanePack((Vector)(((Bits)x.a_ & m.a_) | ((Bits)y.a_ & ~m.a_)),
+                        (Vector)(((Bits)x.b_ & m.b_) | ((Bits)y.b_ & ~m.b_)),
+                        (Vector)(((Bits)x.c_ & m.c_) | ((Bits)y.c_ & ~m.c_)));
+    }
+    friend LaneMask<Width> finite(const LanePack& x) {
+        return absolute(x) <= LanePack(DBL_MAX);
+    }
+    friend LanePack square_root(const LanePack& x) {
+        LanePack out;
+        x.square_root_into(out);
+        return out;
+    }
+
+    // The quartering of z in each lane, as the double one gives it, read off
+    // the binary exponent: for |z| = f 2^e with 1 <= f < 2, n = ceil(e / 2)
+    // where f = 1, else ceil((e + 1) / 2), and none for |z| <= 1. Each
+    // quartering is exact, so z quartered n times is z 2^-n 2^-n (n is at
+    // most 512).
+    friend LanePack quartered(const LanePack& z, LanePack& n) {
+        const LaneMask<Width> in_range = finite(z);
+        const LanePack magnitude = absolute(select(in_range, z, LanePack(0.0)));
+        const LaneMask<Width> above = magnitude > LanePack(1.0);
+        Bits count[lane_registers];
+        quarterings(magnitude.a_, above.a_, count[0]);
+        quarterings(magnitude.b_, above.b_, count[1]);
+        quarterings(magnitude.c_, above.c_, count[2]);
+        // n as doubles, exactly: a count below 2^52 added to the bits of
+        // 2^52 is 2^52 + n.
+        const Vector two_52 = (Vector)(count[0] * 0 + 0x4330000000000000);
+        n = LanePack((Vector)(count[0] + 0x4330000000000000) - two_52,
+                     (Vector)(count[1] + 0x4330000000000000) - two_52,
+                     (Vector)(count[2] + 0x4330000000000000) - two_52);
+        const LanePack scale((Vector)((1023 - count[0]) << 52), (Vector)((1023 - count[1]) << 52),
+                             (Vector)((1023 - count[2]) << 52));
+        return select(in_range, (z * scale) * scale, LanePack(0.0));
+    }
+    friend int largest_lane(const LanePack& n) {
+        if (!any(n > LanePack(0.0))) {
+            return 0;
+        }
+        double most = 0.0;
+        for (int i = 0; i < Width; ++i) {
+            most = n.a_[i] > most ? n.a_[i] : most;
+            most = n.b_[i] > most ? n.b_[i] : most;
+            most = n.c_[i] > most ? n.c_[i] : most;
+        }
+        return static_cast<int>(most);
+    }
+    template <class F>
+    friend LanePack each_lane(F f, const LanePack& x, const LanePack& y, const LanePack& z) {
+        LanePack out;
+        for (int i = 0; i < lanes; ++i) {
+            out.set(i, f(x[i], y[i], z[i]));
+        }
+        return out;
+    }
+
+private:
+    friend class LaneMask<Width>;
+
+    static void splat(double x, Vector& v) {
+        for (int i = 0; i < Width; ++i) {
+            v[i] = x;
+        }
+    }
+    static void quarterings(const Vector& magnitude, const Bits& above, Bits& count) {
+        const Bits bits = (Bits)magnitude;
+        const Bits e = (bits >> 52) - 1023;
+        const Bits fractional = (Bits)((bits & 0x000fffffffffffff) != 0);  // -1 where true
+        count = ((e + 1 - fractional) >> 1) & above;
+    }
+    void square_root_into(LanePack& out) const;
+
+public:
+    // The registers, for loading and storing a pack whole.
+    Vector a_, b_, c_;
+};
+
+// 3 Width truth values in lanes, all 64 bits set where true.
+template <int Width>
+class LaneMask {
+public:
+    using Bits = typename LaneVectors<Width>::Bits;
+
+    LaneMask() = default;
+    LaneMask(bool m) {  // NOLINT: a truth value is every lane's
+        splat(m, a_);
+        splat(m, b_);
+        splat(m, c_);
+    }
+    LaneMask(const Bits& a, const Bits& b, const Bits& c) : a_(a), b_(b), c_(c) {}
+
+    bool operator[](int i) const {
+        return (i < Width ? a_[i] : i < 2 * Width ? b_[i - Width] : c_[i - 2 * Width]) != 0;
+    }
+
+    friend LaneMask operator&(const LaneMask& x, const LaneMask& y) {
+        return LaneMask(x.a_ & y.a_, x.b_ & y.b_, x.c_ & y.c_);
+    }
+    friend LaneMask operator|(const LaneMask& x, const LaneMask& y) {
+        return LaneMask(x.a_ | y.a_, x.b_ | y.b_, x.c_ | y.c_);
+    }
+    friend LaneMask operator!(const LaneMask& x) {
+        return LaneMask(~x.a_, ~x.b_, ~x.c_);
+    }
+    // One bit a lane, the lowest for lane 0.
+    friend int lane_bits(const LaneMask& m) {
+        return m.lane_bits_of();
+    }
+    friend bool any(const LaneMask& m) {
+        return lane_bits(m) != 0;
+    }
+    friend bool all(const LaneMask& m) {
+        return lane_bits(m) == (1 << LanePack<Width>::lanes) - 1;
+    }
+
+private:
+    friend class LanePack<Width>;
+
+    static void splat(bool m, Bits& v) {
+        for (int i = 0; i < Width; ++i) {
+            v[i] = m ? -1 : 0;
+        }
+    }
+    int lane_bits_of() const;
+
+public:
+    Bits a_, b_, c_;
+};
+
+template <int Width>
+struct NumericMask<LanePack<Width>> {
+    using type = LaneMask<Width>;
+};
+
+// The square root and the lane bits: lane by lane in general, by the AVX2
+// instructions for four-wide registers.
+template <int Width>
+inline void LanePack<Width>::square_root_into(LanePack& out) const {
+    for (int i = 0; i < Width; ++i) {
+        out.a_[i] = std::sqrt(a_[i]);
+        out.b_[i] = std::sqrt(b_[i]);
+        out.c_[i] = std::sqrt(c_[i]);
+    }
+}
+
+template <int Width>
+inline int LaneMask<Width>::lane_bits_of() const {
+    int bits = 0;
+    for (int i = 0; i < Width; ++i) {
+        bits |= (a_[i] != 0 ? 1 : 0) << i;
+        bits |= (b_[i] != 0 ? 1 : 0) << (i + Width);
+        bits |= (c_[i] != 0 ? 1 : 0) << (i + 2 * Width);
+    }
+    return bits;
+}
+
+#if defined(TWOBODY_HAS_AVX2_LANES)
+template <>
+TWOBODY_AVX2 inline void LanePack<4>::square_root_into(LanePack& out) const {
+    out.a_ = (Vector)_mm256_sqrt_pd((__m256d)a_);
+    out.b_ = (Vector)_mm256_sqrt_pd((__m256d)b_);
+    out.c_ = (Vector)_mm256_sqrt_pd((__m256d)c_);
+}
+
+template <>
+TWOBODY_AVX2 inline int LaneMask<4>::lane_bits_of() const {
+    return _mm256_movemask_pd((__m256d)a_) | (_mm256_movemask_pd((__m256d)b_) << 4) |
+           (_mm256_movemask_pd((__m256d)c_) << 8);
+}
+#endif
+
+// Twelve lanes in three AVX2 registers.
+using Lanes12 = LanePack<4>;
+
+}  // namespace twobody
