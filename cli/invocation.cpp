@@ -41,6 +41,12 @@ struct OptionTexts {
     std::string e;
     std::string anomaly_from;
     std::string anomaly_to;
+    bool retrograde = false;
+    std::string normal;
+    std::string way;
+    std::string revolutions;
+    std::string branch;
+    std::string all;
     bool keep_going = false;
     std::string position = "mean";
     std::vector<std::string> numbers;
@@ -132,6 +138,23 @@ B = D + D^3/3, pure numbers; true lies within the asymptotes, signed.
 Example:
   twobody anomaly --e 0.1 --from mean --to true 30 45 60)";
 
+constexpr const char* lambert_footer = R"(
+Each record: two positions and the time of flight between them, r1x r1y r1z r2x r2y r2z t,
+and optionally the number of whole revolutions N (with --all the most). Each transfer
+gives one row:
+  rx,ry,rz,vx,vy,vz,v2x,v2y,v2z,t,revolutions,branch,error_estimate,iterations
+rx..vz: r1 and the velocity v1 there (a state that propagate carries to r2 in t);
+v2x..v2z: the velocity at r2; branch: 0 for N = 0, -1 left, 1 right; error_estimate: the
+estimated relative error of v1 and v2; iterations: the evaluations of the time equation.
+The transfer is prograde about the normal (default +z; --retrograde the other way), or
+--way short|long. N >= 1 gives both branches unless --branch names one; --all MAX gives
+every transfer of 0 to MAX revolutions. Opposite positions (180 degrees) need a normal;
+a position along the other gives the radial transfer. A record with no transfer gives an
+error line.
+
+Example:
+  twobody lambert --mu 1 1 0 0 -1.3 0.8 0.1 4.5)";
+
 // The record of propagate and elements, as their help names it.
 constexpr const char* state_record_help = "One state: rx ry rz vx vy vz";
 
@@ -189,7 +212,8 @@ std::string did_you_mean(const std::string& word, const std::vector<std::string>
 // values).
 bool is_option_word(const std::string& word) {
     double value = 0.0;
-    return word.size() > 1 && word.front() == '-' && read_number(word, value) == NumberRead::not_a_number;
+    return word.size() > 1 && word.front() == '-' &&
+           read_number(word.substr(0, word.find(',')), value) == NumberRead::not_a_number;  // "-1,0,0" a value
 }
 
 // The long names of the options of command ("--mu", ..., "--help").
@@ -412,6 +436,72 @@ Times propagate_times(const CLI::App& command, const OptionTexts& texts) {
     return times;
 }
 
+// The three components of --normal, NX,NY,NZ.
+Vector3 normal_option(const std::string& text) {
+    double c[3] = {};
+    std::size_t begin = 0;
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t end = k < 2 ? text.find(',', begin) : text.size();
+        if (end == std::string::npos || (k == 2 && text.find(',', begin) != std::string::npos)) {
+            throw UsageError{"--normal: expected three numbers NX,NY,NZ, found \"" + text + "\""};
+        }
+        c[k] = number_option("--normal", text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    if (c[0] == 0.0 && c[1] == 0.0 && c[2] == 0.0) {
+        throw UsageError{"--normal must not be zero"};
+    }
+    return Vector3{c[0], c[1], c[2]};
+}
+
+// A whole number of revolutions from 0 to transfer_revolutions_max.
+double revolutions_option(const std::string& option, const std::string& text) {
+    const long long n = whole_number_option(option, text);
+    if (n < 0 || n > static_cast<long long>(transfer_revolutions_max)) {
+        throw UsageError{option + " must be from 0 to 1000000"};
+    }
+    return static_cast<double>(n);
+}
+
+// The transfers lambert asks of every record.
+TransferRequest transfer_request(const CLI::App& command, const OptionTexts& texts) {
+    TransferRequest request;
+    request.mu = positive_mu(texts);
+    const bool about_normal = texts.retrograde || command.count("--normal") > 0;
+    if (command.count("--way") > 0) {
+        if (about_normal) {
+            throw UsageError{"--way cannot be given with --normal or --retrograde"};
+        }
+        if (texts.way != "short" && texts.way != "long") {
+            throw UsageError{"--way: expected short or long, found \"" + texts.way + "\""};
+        }
+        request.direction = texts.way == "short" ? LambertDirection::short_way : LambertDirection::long_way;
+    } else {
+        request.direction = texts.retrograde ? LambertDirection::retrograde : LambertDirection::prograde;
+        if (command.count("--normal") > 0) {
+            request.normal = normal_option(texts.normal);
+            request.normal_given = true;
+        }
+    }
+    if (command.count("--branch") > 0) {
+        if (texts.branch != "left" && texts.branch != "right") {
+            throw UsageError{"--branch: expected left or right, found \"" + texts.branch + "\""};
+        }
+        request.both_branches = false;
+        request.branch = texts.branch == "left" ? LambertBranch::left : LambertBranch::right;
+    }
+    if (command.count("--all") > 0) {
+        if (command.count("--revolutions") > 0 || command.count("--branch") > 0) {
+            throw UsageError{"--all cannot be given with --revolutions or --branch"};
+        }
+        request.all = true;
+        request.revolutions = revolutions_option("--all", texts.all);
+    } else if (command.count("--revolutions") > 0) {
+        request.revolutions = revolutions_option("--revolutions", texts.revolutions);
+    }
+    return request;
+}
+
 // Checks and converts the texts of the chosen subcommand.
 void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& invocation) {
     invocation.format = format_option(texts.format);
@@ -444,6 +534,9 @@ void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& i
         if (invocation.from == invocation.to) {
             throw UsageError{"--from and --to name the same anomaly"};
         }
+        break;
+    case Command::lambert:
+        invocation.transfer = transfer_request(command, texts);
         break;
     }
 }
@@ -504,8 +597,24 @@ ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& inv
     add_record_options(*anomaly, texts, "Angles in degrees, each a record");
     anomaly->footer(anomaly_footer);
 
+    CLI::App* lambert = app.add_subcommand("lambert", "The transfer between two positions in a given time");
+    add_mu_option(*lambert, texts);
+    lambert->add_flag("--retrograde", texts.retrograde, "Against the normal (default: prograde about it)");
+    lambert->add_option("--normal", texts.normal, "The normal of prograde motion (default 0,0,1)")
+        ->type_name("NX,NY,NZ");
+    lambert->add_option("--way", texts.way, "short or long: through the angle below or above 180 degrees")
+        ->type_name("WAY");
+    lambert->add_option("--revolutions", texts.revolutions, "Whole revolutions N before r2 (default 0)")
+        ->type_name("N");
+    lambert->add_option("--branch", texts.branch, "left or right: one branch of N >= 1 (default both)")
+        ->type_name("BRANCH");
+    lambert->add_option("--all", texts.all, "Every transfer of 0 to MAX revolutions")->type_name("MAX");
+    add_record_options(*lambert, texts, "One record: r1x r1y r1z r2x r2y r2z t [N]");
+    lambert->footer(lambert_footer);
+
     const Subcommand subcommands[] = {{propagate, Command::propagate}, {elements, Command::elements},
-                                      {state, Command::state}, {anomaly, Command::anomaly}};
+                                      {state, Command::state}, {anomaly, Command::anomaly},
+                                      {lambert, Command::lambert}};
     const std::vector<std::string> args(argv + 1, argv + argc);
     const CLI::App* chosen = nullptr;
     try {

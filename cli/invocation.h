@@ -7,6 +7,7 @@
 #include "cli/conversions.h"
 #include "cli/output.h"
 #include "cli/times.h"
+#include "cli/transfer.h"
 
 namespace twobody {
 
@@ -14,7 +15,7 @@ namespace twobody {
 // computed gives failure_status (1), a run where every record was computed 0.
 inline constexpr int usage_status = 2;
 
-enum class Command { propagate, elements, state, anomaly };
+enum class Command { propagate, elements, state, anomaly, lambert };
 
 struct Invocation {
     Command command = Command::propagate;
@@ -26,6 +27,7 @@ struct Invocation {
     double e = 0.0;          // anomaly
     Anomaly from = Anomaly::mean;
     Anomaly to = Anomaly::eccentric;
+    TransferRequest transfer;          // lambert
     bool keep_going = false;           // --keep-going: go on after a bad record
     std::string input;                 // --input FILE; empty for none
     std::vector<std::string> numbers;  // the numbers given as arguments

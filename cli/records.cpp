@@ -182,8 +182,11 @@ std::string field_label(int index, int count, const char* name) {
 std::string layout_names(const RecordLayout& layout) {
     std::string names;
     for (int k = 0; k < layout.count; ++k) {
+        const bool optional = k >= layout.count - layout.optional;
         names += k == 0 ? "" : " ";
+        names += optional ? "[" : "";
         names += layout.names[k];
+        names += optional ? "]" : "";
     }
     return names;
 }
@@ -328,6 +331,10 @@ bool take_header(RecordStream& stream, std::string_view line, const LineFields& 
             }
             found = f;
         }
+        if (found < 0 && v >= layout.count - layout.optional) {
+            stream.field_of[v] = -1;
+            continue;
+        }
         if (found < 0) {
             fault.where = place(stream, stream.line, 1);
             fault.message = std::string("the header has no column \"") + layout.names[v] +
@@ -350,6 +357,9 @@ bool begins_as_number(char c) {
 bool take_plain_record(const RecordStream& stream, std::string_view line, const LineFields& fields,
                        const RecordLayout& layout, double* values, RecordPlace& fault) {
     for (int v = 0; v < layout.count; ++v) {
+        if (v >= fields.count && v >= layout.count - layout.optional) {
+            break;
+        }
         if (v >= fields.count) {
             fault.where = place(stream, stream.line, fields.content_end + 1);
             fault.message = field_label(v, layout.count, layout.names[v]) +
@@ -392,6 +402,9 @@ bool take_header_record(const RecordStream& stream, std::string_view line, const
         return false;
     }
     for (int v = 0; v < layout.count; ++v) {
+        if (stream.field_of[v] < 0) {
+            continue;  // an optional column the header does not name
+        }
         const Field field = fields.items[stream.field_of[v]];
         std::string reason;
         if (!read_field(line.substr(field.begin, field.length), line, field.begin, values[v], reason)) {
@@ -484,13 +497,18 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
 
 bool read_argument_record(std::span<const std::string> arguments, const RecordLayout& layout,
                           double* values, RecordPlace& fault) {
-    if (static_cast<int>(arguments.size()) != layout.count) {
+    const int given = static_cast<int>(arguments.size());
+    if (given > layout.count || given < layout.count - layout.optional) {
+        const std::string counts = layout.optional == 0
+                                       ? std::to_string(layout.count)
+                                       : std::to_string(layout.count - layout.optional) + " to " +
+                                             std::to_string(layout.count);
         fault.where = "arguments";
-        fault.message = "expected " + std::to_string(layout.count) + " numbers (" +
-                        layout_names(layout) + "), found " + std::to_string(arguments.size());
+        fault.message = "expected " + counts + " numbers (" + layout_names(layout) + "), found " +
+                        std::to_string(arguments.size());
         return false;
     }
-    for (int v = 0; v < layout.count; ++v) {
+    for (int v = 0; v < given; ++v) {
         const std::string& text = arguments[static_cast<std::size_t>(v)];
         std::string reason;
         if (!read_field(text, text, 0, values[v], reason)) {

@@ -25,10 +25,14 @@
 
 namespace twobody {
 
-// The values of one record, named as the columns that hold them.
+// The values of one record, named as the columns that hold them. The last
+// `optional` of them may be left out of a record (of a line without a
+// header, of the arguments, or of the header's columns); a value left out
+// keeps what the caller put in values.
 struct RecordLayout {
     const char* const* names;
     int count;
+    int optional = 0;
 };
 
 inline constexpr int record_values_max = 8;      // values a layout may have

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -39,6 +40,7 @@ Reading read_all(const std::string& bytes, const RecordLayout& layout = state_la
     double values[record_values_max];
     RecordPlace fault;
     for (;;) {
+        std::fill_n(values, record_values_max, -1.0);  // what a value left out keeps
         const RecordRead got = read_record(*stream, layout, values, fault);
         if (got == RecordRead::end) {
             break;
@@ -72,6 +74,29 @@ TEST(ReadRecord, SeparatorsCommentsAndLineEnds) {
         EXPECT_EQ(record, one_to_six);
     }
     EXPECT_EQ(r.places, (std::vector<std::string>{"3", "4", "5", "7"}));
+}
+
+// A layout's optional last value may be left out of a line, of the header's
+// columns and of the arguments; it keeps what the caller put there.
+TEST(ReadRecord, AnOptionalLastValueMayBeLeftOut) {
+    static constexpr const char* names[] = {"a", "b", "n"};
+    constexpr RecordLayout layout{names, 3, 1};
+    const Reading plain = read_all("1 2\n1 2 3\n", layout);
+    EXPECT_EQ(plain.fault, "");
+    EXPECT_EQ(plain.records, (std::vector<std::vector<double>>{{1, 2, -1}, {1, 2, 3}}));
+    EXPECT_EQ(read_all("1 2\n1\n", layout).fault, "2:2: field 2 of 3 (b): expected a number, found the end of the line");
+    EXPECT_EQ(read_all("1 2 3 4\n", layout).fault,
+              "1:7: expected the end of the line after 3 numbers (a b [n]), found \"4\"");
+    EXPECT_EQ(read_all("b,a\n2,1\n", layout).records, (std::vector<std::vector<double>>{{1, 2, -1}}));
+    EXPECT_EQ(read_all("a,n,b\n1,3,2\n", layout).records, (std::vector<std::vector<double>>{{1, 2, 3}}));
+    double values[record_values_max] = {-1, -1, -1};
+    RecordPlace place;
+    const std::vector<std::string> two{"1", "2"};
+    EXPECT_TRUE(read_argument_record(two, layout, values, place));
+    EXPECT_EQ(values[2], -1.0);
+    const std::vector<std::string> one{"1"};
+    EXPECT_FALSE(read_argument_record(one, layout, values, place));
+    EXPECT_EQ(place.message, "expected 2 to 3 numbers (a b [n]), found 1");
 }
 
 TEST(ReadRecord, ABadLineStopsTheReadingAtItsLineAndColumn) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <span>
 
 #include "cli/flight.h"
 #include "cli/records.h"
+#include "cli/transfer.h"
 #include "common/report.h"
 
 namespace twobody {
@@ -22,12 +24,18 @@ constexpr const char* element_columns[] = {"a", "e", "i", "lan", "w", "m", "true
                                            "eccen_anom", "semi_latus_rectum", "period",
                                            "t_periapsis", "conic_anom", "conic_mean_anom"};
 
+constexpr const char* transfer_names[] = {"r1x", "r1y", "r1z", "r2x", "r2y", "r2z", "t", "revolutions"};
+constexpr const char* transfer_columns[] = {"rx", "ry", "rz", "vx", "vy", "vz", "v2x", "v2y", "v2z", "t",
+                                            "revolutions", "branch", "error_estimate", "iterations"};
+
 constexpr RecordLayout state_record{state_names, 6};
+constexpr RecordLayout transfer_record{transfer_names, 8, 1};  // N may be left out
 
 constexpr OutputLayout flight_rows{flight_columns, 7, false};
 // lan, w, m, true_anom, eccen_anom
 constexpr OutputLayout element_rows{element_columns, 13, true, 0b0011111000u};
 constexpr OutputLayout state_rows{state_names, 6, true};
+constexpr OutputLayout transfer_rows{transfer_columns, 14, false};
 
 // Where the records come from.
 struct Source {
@@ -203,6 +211,25 @@ bool convert_angle_record(const Invocation& invocation, const OutputLayout& rows
     return true;
 }
 
+// The rows of a record's transfers, or its error line. The first six
+// values of a row are the state at r1, which propagate carries to r2.
+bool transfer_record_rows(const Invocation& invocation, const double* values, const std::string& where) {
+    const auto write_transfer = [&](const Transfer& transfer) {
+        const Vector3& v1 = transfer.solution.v1;
+        const Vector3& v2 = transfer.solution.v2;
+        const double row[] = {values[0], values[1], values[2], v1.x, v1.y, v1.z, v2.x, v2.y, v2.z, values[6],
+                              static_cast<double>(transfer.revolutions), static_cast<double>(transfer.branch),
+                              transfer.report.error_estimate, static_cast<double>(transfer.report.iterations)};
+        write_row(invocation.format, transfer_rows, row, nullptr);
+    };
+    std::string reason;
+    if (!for_each_transfer(invocation.transfer, values, write_transfer, reason)) {
+        write_error(where, "cannot compute the transfer: " + reason);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int run_invocation(const Invocation& invocation) {
@@ -223,6 +250,7 @@ int run_invocation(const Invocation& invocation) {
     case Command::elements: rows = &element_rows; break;
     case Command::state: layout = &elements_record; rows = &state_rows; break;
     case Command::anomaly: layout = &anomaly_record_layout; rows = &anomaly_rows; break;
+    case Command::lambert: layout = &transfer_record; rows = &transfer_rows; break;
     }
 
     // The source: the arguments, the file or standard input.
@@ -259,6 +287,8 @@ int run_invocation(const Invocation& invocation) {
     // The run stops at the first write that fails.
     while (!output_failed()) {
         const InputWait wait = chunk->count == 0 ? InputWait::may_wait : InputWait::no_wait;
+        // A value the record leaves out reads as NaN.
+        std::fill(values + layout->count - layout->optional, values + layout->count, std::nan(""));
         const RecordRead got = next_record(source, *layout, values, place, wait);
         if (got == RecordRead::pending) {
             propagate_waiting();
@@ -289,6 +319,7 @@ int run_invocation(const Invocation& invocation) {
         case Command::elements: computed = convert_state_record(invocation, values, place.where); break;
         case Command::state: computed = convert_elements_record(invocation, values, place.where); break;
         case Command::anomaly: computed = convert_angle_record(invocation, *rows, values, place.where); break;
+        case Command::lambert: computed = transfer_record_rows(invocation, values, place.where); break;
         }
         if (!computed) {
             status = failure_status;

@@ -256,7 +256,9 @@ bool solve_lambert(const LambertProblem& problem, LambertSolution& solution, Lam
         } else {
             // T(0) <= t: the left root lies at or below 0, the right one at
             // or above it, wherever the minimum is.
-            least = least_time(curve).t * time_unit;
+            const LeastTime m = least_time(curve);
+            evaluations += m.evaluations;
+            least = m.t * time_unit;
             if (problem.branch == LambertBranch::left) {
                 bracket.hi = 0.0;
             } else {

@@ -67,7 +67,8 @@ enum class LambertPlane {
 struct LambertReport {
     LambertOutcome outcome;
     LambertPlane plane;
-    int iterations;         // evaluations of the time equation
+    int iterations;         // evaluations of the time equation, those of
+                            // the least time of N >= 1 revolutions included
     double error_estimate;  // estimated relative error of v1 and of v2
     double x;               // the solution's x (below 1 an ellipse, 1 the
                             // parabola, above 1 a hyperbola)

@@ -4,6 +4,7 @@
 // branches, in canonical, Earth and Sun units; and the cases that have no
 // solution. Each solution is then carried by propagate_universal from r1 to
 // r2.
+#include "common/arithmetic_faults.h"
 #include "lambert/lambert.h"
 #include "propagate/propagate_universal.h"
 #include "tests/support/reference_table.h"
@@ -79,7 +80,7 @@ double median(std::vector<double> values) {
 
 // Every solvable case within 50 times its one-ulp conditioning, or 4e-15
 // (a few dozen roundings), with an error estimate never below its error and
-// at the median within a factor of 1000 of it.
+// at the median within a factor of 1000 of it; no arithmetic fault raised.
 constexpr double conditioning_allowance = 50.0;
 constexpr double rounding_floor = 4e-15;
 constexpr double estimate_median_limit = 1000.0;
@@ -99,7 +100,9 @@ TEST(LambertAccuracy, EverySolutionIsWithinItsConditioningAndItsEstimate) {
     for (const LambertCase& c : cases) {
         LambertSolution solution{};
         LambertReport report{};
+        clear_arithmetic_faults();
         const bool solved = solve_lambert(c.problem, solution, &report);
+        EXPECT_EQ(raised_arithmetic_faults(), 0) << describe(c);
         if (c.problem.revolutions > 0) {
             EXPECT_NEAR(report.least_time, c.least_time, 1e-12 * c.least_time) << describe(c);
         }

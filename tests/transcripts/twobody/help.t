@@ -15,6 +15,7 @@ Subcommands:
   elements                    A state to its orbital elements
   state                       Orbital elements of any conic to a state
   anomaly                     Between the mean, eccentric and true anomalies
+  lambert                     The transfer between two positions in a given time
 
 
 twobody help SUBCOMMAND shows the options of a subcommand, as twobody SUBCOMMAND --help.
