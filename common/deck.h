@@ -88,6 +88,19 @@ struct Deck {
 //    reading deck_name_max + 1 bytes of it; the rest is left unread.
 DeckOpen open_input_deck(Deck& deck);
 
+// How the read of the deck's name ended.
+enum class NameRead {
+    line,               // a line, or the last bytes of standard input
+    ended_before_name,  // standard input ended before any byte
+    too_long,           // the line holds more than deck_name_max bytes
+};
+
+// Step 2 of the console dialogue: reads one line of standard input into
+// name (empty before the call), without its LF or CR LF line end, byte by
+// byte, taking nothing after the LF. A line of more than deck_name_max
+// bytes is too_long, found after deck_name_max + 2 bytes at most.
+NameRead read_deck_name(std::string& name);
+
 // Opens the file of that name for reading as deck, with no dialogue: for
 // callers that name their decks themselves. A directory counts as a file
 // that cannot be read; on open_failed, deck.system_error holds the reason.

@@ -11,8 +11,6 @@ namespace twobody {
 
 namespace {
 
-enum class NameRead { line, ended_before_name, too_long };
-
 // The next byte of standard input, read by itself so that nothing after the
 // name's line end is taken from the stream; EOF at its end or on a failed
 // read.
@@ -30,9 +28,17 @@ int next_input_byte() {
     }
 }
 
-// Reads one line of standard input into name, without its LF or CR LF; at
-// most deck_name_max bytes of it and its CR.
-NameRead read_name_line(std::string& name) {
+// Whether descriptor is open on the same file as standard input.
+bool is_standard_input(int descriptor) {
+    struct stat opened {};
+    struct stat input {};
+    return ::fstat(descriptor, &opened) == 0 && ::fstat(STDIN_FILENO, &input) == 0 &&
+           opened.st_dev == input.st_dev && opened.st_ino == input.st_ino;
+}
+
+}  // namespace
+
+NameRead read_deck_name(std::string& name) {
     bool any = false;
     for (int c = next_input_byte(); c != EOF; c = next_input_byte()) {
         any = true;
@@ -52,16 +58,6 @@ NameRead read_name_line(std::string& name) {
     }
     return any ? NameRead::line : NameRead::ended_before_name;
 }
-
-// Whether descriptor is open on the same file as standard input.
-bool is_standard_input(int descriptor) {
-    struct stat opened {};
-    struct stat input {};
-    return ::fstat(descriptor, &opened) == 0 && ::fstat(STDIN_FILENO, &input) == 0 &&
-           opened.st_dev == input.st_dev && opened.st_ino == input.st_ino;
-}
-
-}  // namespace
 
 DeckOpen open_deck_file(Deck& deck, const std::string& name) {
     deck.name = name;
@@ -114,7 +110,7 @@ DeckOpen open_input_deck(Deck& deck) {
     std::fflush(stdout);
 
     std::string name;
-    switch (read_name_line(name)) {
+    switch (read_deck_name(name)) {
     case NameRead::line:
         break;
     case NameRead::ended_before_name:
