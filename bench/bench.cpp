@@ -22,6 +22,7 @@
 #include "common/records.h"
 #include "elem2rv/elements_to_state.h"
 #include "elem2rv/solve_kepler.h"
+#include "lambert/lambert.h"
 #include "propagate/propagate_batch.h"
 #include "propagate/propagate_universal.h"
 #include "rv2elem/state_to_elements.h"
@@ -381,5 +382,94 @@ void open_read_close_deck(benchmark::State& st) {
 BENCHMARK(open_read_close_deck);
 
 }  // namespace
+
+// Lambert's problem: one problem solved again and again, and a seeded mix
+// of single-revolution problems solved in a loop, time per problem.
+
+void lambert_case(benchmark::State& st, LambertProblem problem) {
+    LambertSolution solution{};
+    LambertReport report{};
+    if (!solve_lambert(problem, solution, &report)) {
+        st.SkipWithError("the transfer was not solved");
+        return;
+    }
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(problem);
+        benchmark::DoNotOptimize(solve_lambert(problem, solution, &report));
+        benchmark::DoNotOptimize(solution);
+    }
+    st.counters["evaluations"] = report.iterations;
+}
+
+LambertProblem lambert_problem(Vector3 r1, Vector3 r2, double t, double mu, int revolutions = 0,
+                               LambertBranch branch = LambertBranch::left) {
+    LambertProblem p{r1, r2, t, mu};
+    p.revolutions = revolutions;
+    p.branch = branch;
+    return p;
+}
+
+// From 1 AU to 1.52 AU, 150 degrees on, in 0.7 year (mu 1).
+BENCHMARK_CAPTURE(lambert_case, earth_to_mars, lambert_problem({1, 0, 0}, {-1.32, 0.762, 0.03}, 4.4, 1.0));
+// 180 degrees about the default normal, nearly the Hohmann time.
+BENCHMARK_CAPTURE(lambert_case, opposite_about_normal, lambert_problem({1, 0, 0}, {-1.524, 0, 0}, 4.454, 1.0));
+// The long way, 300 degrees, LEO to GEO radius in 20 hours.
+BENCHMARK_CAPTURE(lambert_case, leo_to_geo_long_way,
+                  lambert_problem({7000, 0, 0}, {21082, -36515, 0}, 72000, earth_mu));
+// A hyperbola: 90 degrees in a tenth of the circular quarter period.
+BENCHMARK_CAPTURE(lambert_case, hyperbola, lambert_problem({1, 0, 0}, {0, 1.5, 0}, 0.157, 1.0));
+// Two revolutions, both branches, of 20 time units.
+BENCHMARK_CAPTURE(lambert_case, two_revolutions_left, lambert_problem({1, 0, 0}, {0, 1.2, 0}, 20.0, 1.0, 2));
+BENCHMARK_CAPTURE(lambert_case, two_revolutions_right,
+                  lambert_problem({1, 0, 0}, {0, 1.2, 0}, 20.0, 1.0, 2, LambertBranch::right));
+
+// Single-revolution problems of every conic: transfer angles of 1 to 359
+// degrees about +z (inclined up to 30 degrees), radii from a third to three
+// times r1, times log-uniform from 0.02 to 10 periods of the circular orbit
+// at r1, in canonical and Earth units.
+std::vector<LambertProblem> lambert_mix() {
+    std::mt19937_64 rng(20261225);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<LambertProblem> problems;
+    for (int k = 0; k < 4096; ++k) {
+        const bool earth = k % 2 == 1;
+        const double mu = earth ? earth_mu : 1.0;
+        const double r1 = earth ? 7000.0 : 1.0;
+        const double r2 = r1 * std::pow(3.0, 2.0 * unit(rng) - 1.0);
+        const double theta = (1.0 + 358.0 * unit(rng)) * degrees_to_radians;
+        const double tilt = 30.0 * (2.0 * unit(rng) - 1.0) * degrees_to_radians;
+        const double period = two_pi * std::sqrt(r1 * r1 * r1 / mu);
+        const double t = period * 0.02 * std::pow(500.0, unit(rng));
+        const Vector3 end{r2 * std::cos(theta), r2 * std::sin(theta) * std::cos(tilt),
+                          r2 * std::sin(theta) * std::sin(tilt)};
+        problems.push_back(lambert_problem({r1, 0, 0}, end, t, mu));
+    }
+    return problems;
+}
+
+void lambert_mix_case(benchmark::State& st) {
+    const std::vector<LambertProblem> problems = lambert_mix();
+    std::vector<LambertSolution> solutions(problems.size());
+    long evaluations = 0;
+    for (std::size_t k = 0; k < problems.size(); ++k) {
+        LambertReport report{};
+        if (!solve_lambert(problems[k], solutions[k], &report)) {
+            st.SkipWithError("a transfer of the mix was not solved");
+            return;
+        }
+        evaluations += report.iterations;
+    }
+    for (auto _ : st) {
+        for (std::size_t k = 0; k < problems.size(); ++k) {
+            benchmark::DoNotOptimize(solve_lambert(problems[k], solutions[k]));
+        }
+        benchmark::DoNotOptimize(solutions.data());
+    }
+    st.counters["per_problem"] = benchmark::Counter(static_cast<double>(problems.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+    st.counters["evaluations"] = static_cast<double>(evaluations) / static_cast<double>(problems.size());
+}
+BENCHMARK(lambert_mix_case);
 
 BENCHMARK_MAIN();

@@ -127,12 +127,14 @@ TEST(LambertAccuracy, EverySolutionIsWithinItsConditioningAndItsEstimate) {
         }
     }
     EXPECT_LE(median(estimate_over_error), estimate_median_limit);
-    std::printf("  %-16s %6s %22s %22s %16s\n", "family", "cases", "worst error/condition",
-                "median estimate/error", "iterations mean/max");
+    std::printf("  %-16s %6s %22s %22s %22s %20s\n", "family", "cases", "worst error/condition",
+                "lowest estimate/error", "median estimate/error", "evaluations mean/max");
     for (const auto& [name, family] : families) {
-        std::printf("  %-16s %6d %22.2f %22.3g %10.2f / %d\n", name.c_str(), family.count,
-                    family.worst_over_conditioning, median(family.estimate_over_error),
-                    family.iterations_sum / family.count, family.iterations_max);
+        const std::vector<double>& ratios = family.estimate_over_error;
+        std::printf("  %-16s %6d %22.2f %22.3g %22.3g %14.2f / %d\n", name.c_str(), family.count,
+                    family.worst_over_conditioning,
+                    ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end()),
+                    median(ratios), family.iterations_sum / family.count, family.iterations_max);
     }
 }
 
