@@ -1,5 +1,6 @@
 #include "cli/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -80,22 +81,56 @@ NumberRead read_number(std::string_view text, double& value) {
 }
 
 char* write_shortest(char* out, double value) {
-    char* const limit = out + shortest_text_capacity;
     if (value == 0.0) {
         *out = '0';  // a negative zero too
         return out + 1;
     }
-    // The shortest digits in scientific form tell the decimal exponent;
-    // from 1e-4 up to below 1e16 the same digits are written in plain
-    // decimal instead.
-    char* const end = std::to_chars(out, limit, value, std::chars_format::scientific).ptr;
-    const char* const e = static_cast<const char*>(std::memchr(out, 'e', static_cast<std::size_t>(end - out)));
+    // The shortest digits, in whichever of plain decimal and scientific form
+    // is shorter; then the form is made the one the exponent asks for.
+    char* const limit = out + shortest_text_capacity;
+    char* const end = std::to_chars(out, limit, value).ptr;
+    const std::size_t length = static_cast<std::size_t>(end - out);
+    const char* const e = static_cast<const char*>(std::memchr(out, 'e', length));
+    if (e == nullptr) {
+        const char* const point = static_cast<const char*>(std::memchr(out, '.', length));
+        const long whole = (point != nullptr ? point : end) - out - (value < 0.0 ? 1 : 0);
+        return whole <= plain_exponent_max + 1
+                   ? end
+                   : std::to_chars(out, limit, value, std::chars_format::scientific).ptr;
+    }
     int exponent = 0;
     std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
     if (exponent < plain_exponent_min || exponent > plain_exponent_max) {
         return end;
     }
-    return std::to_chars(out, limit, value, std::chars_format::fixed).ptr;
+    // [-]d[.ddd]e(+|-)XX as plain decimal: the same digits, the point moved.
+    char scientific[shortest_text_capacity];
+    std::memcpy(scientific, out, length);
+    const char* p = scientific;
+    const char* const digits_end = scientific + (e - out);
+    if (*p == '-') {
+        *out++ = *p++;
+    }
+    char digits[shortest_text_capacity];
+    int count = 0;
+    digits[count++] = *p++;
+    for (p += p < digits_end && *p == '.' ? 1 : 0; p < digits_end; ++p) {
+        digits[count++] = *p;
+    }
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        return std::copy_n(digits, count, out);
+    }
+    const int whole = exponent + 1;  // digits before the point
+    if (count <= whole) {
+        out = std::copy_n(digits, count, out);
+        return std::fill_n(out, whole - count, '0');
+    }
+    out = std::copy_n(digits, whole, out);
+    *out++ = '.';
+    return std::copy_n(digits + whole, count - whole, out);
 }
 
 double angle_in_turn(double degrees) {

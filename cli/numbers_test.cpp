@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -79,15 +80,22 @@ TEST(WriteShortest, ReadsBackToTheSameDoubleAndIsShort) {
                           {1e-05, "1e-05"}, {1e-07, "1e-07"}, {1.5e22, "1.5e+22"},
                           {999999999999999.9, "999999999999999.9"},
                           {9999999999999998.0, "9999999999999998"}, {1e16, "1e+16"},
+                          {1.2345678901234567e19, "1.2345678901234567e+19"},
                           {-1.2345678901234568e-300, "-1.2345678901234568e-300"}};
     for (const Case& c : cases) {
         char text[shortest_text_capacity];
         EXPECT_EQ(std::string(text, write_shortest(text, c.value)), c.text);
     }
-    // Arbitrary doubles over the whole range, subnormals and extremes included.
+    // Arbitrary doubles over the whole range, subnormals and extremes
+    // included, and as many again with their exponent where plain decimal is
+    // written (from 2^-17 to 2^57).
     std::mt19937_64 bits(20261222);
-    for (int k = 0; k < 20000; ++k) {
-        const std::uint64_t pattern = bits();
+    for (int k = 0; k < 40000; ++k) {
+        std::uint64_t pattern = bits();
+        if (k % 2 == 1) {
+            const std::uint64_t exponent = 1023 - 17 + (pattern >> 52) % 75;
+            pattern = (pattern & 0x800fffffffffffffu) | exponent << 52;
+        }
         double value = 0.0;
         std::memcpy(&value, &pattern, sizeof value);
         if (!std::isfinite(value)) {
@@ -98,8 +106,14 @@ TEST(WriteShortest, ReadsBackToTheSameDoubleAndIsShort) {
         double back = 0.0;
         ASSERT_EQ(read_number(std::string_view(text, static_cast<std::size_t>(end - text)), back),
                   NumberRead::ok);
-        // A negative zero is written as 0.
+        // A negative zero is written as 0; plain decimal is to_chars' own.
         const double expected = value == 0.0 ? 0.0 : value;
+        const std::string written(text, static_cast<std::size_t>(end - text));
+        if (value != 0.0 && written.find('e') == std::string::npos) {
+            char fixed[shortest_text_capacity];
+            const char* fixed_end = std::to_chars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed).ptr;
+            EXPECT_EQ(written, std::string(static_cast<const char*>(fixed), fixed_end));
+        }
         EXPECT_EQ(std::memcmp(&back, &expected, sizeof value), 0) << std::string(text, static_cast<std::size_t>(end - text));
     }
     char text[shortest_text_capacity];
