@@ -20,6 +20,8 @@
 #include "common/messages.h"
 #include "common/real_field.h"
 #include "common/records.h"
+#include "conics/conic_anomaly.h"
+#include "conics/periapsis_time.h"
 #include "elem2rv/elements_to_state.h"
 #include "elem2rv/solve_kepler.h"
 #include "lambert/lambert.h"
@@ -273,6 +275,52 @@ void solve_kepler_case(benchmark::State& st, double e) {
 BENCHMARK_CAPTURE(solve_kepler_case, e_0_1, 0.1);
 BENCHMARK_CAPTURE(solve_kepler_case, e_0_9, 0.9);
 BENCHMARK_CAPTURE(solve_kepler_case, e_0_999, 0.999);
+
+// Kepler's equation of the hyperbola, e sinh F - F = N, solved by
+// hyperbolic_anomaly_of_mean: N of 30 degrees (0.5236) at e 1.1, 1.5 and
+// 10, a nearly parabolic one (e - 1 = 1e-6) and one far out (N = 1e4, about
+// 4.5e4 periapsis distances on e = 1.5).
+void hyperbolic_kepler_case(benchmark::State& st, double N, double e) {
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(N);
+        benchmark::DoNotOptimize(e);
+        benchmark::DoNotOptimize(hyperbolic_anomaly_of_mean(N, e));
+    }
+}
+BENCHMARK_CAPTURE(hyperbolic_kepler_case, N_30deg_e_1_1, 0.5235987755982988, 1.1);
+BENCHMARK_CAPTURE(hyperbolic_kepler_case, N_30deg_e_1_5, 0.5235987755982988, 1.5);
+BENCHMARK_CAPTURE(hyperbolic_kepler_case, N_30deg_e_10, 0.5235987755982988, 10.0);
+BENCHMARK_CAPTURE(hyperbolic_kepler_case, N_30deg_e_1_plus_1e-6, 0.5235987755982988, 1.0 + 1e-6);
+BENCHMARK_CAPTURE(hyperbolic_kepler_case, N_1e4_e_1_5, 1e4, 1.5);
+
+// Kepler's equation of every conic as conic_anomaly_of_mean solves it, for
+// the mean anomaly 30 degrees: an ellipse next to the parabola (its root
+// polished), and Barker's cubic.
+void conic_kepler_case(benchmark::State& st, double mean, double e) {
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(mean);
+        benchmark::DoNotOptimize(e);
+        benchmark::DoNotOptimize(conic_anomaly_of_mean(mean, e));
+    }
+}
+BENCHMARK_CAPTURE(conic_kepler_case, ellipse_e_0_999, 0.5235987755982988, 0.999);
+BENCHMARK_CAPTURE(conic_kepler_case, parabola, 0.5235987755982988, 1.0);
+
+// The time from periapsis of a state: the flyby of the docs 500000 km out,
+// a state 30 degrees past periapsis of a hyperbola (e 2.4, 7000 km), and
+// the LEO state.
+constexpr StateVector flyby_start{500000.0, 0.0, 0.0, -4.99730836330975, 0.1640400012022336, 0.0};
+void time_from_periapsis_case(benchmark::State& st, StateVector s) {
+    PeriapsisTime t{};
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(time_from_periapsis(s, earth_mu, t));
+        benchmark::DoNotOptimize(t);
+    }
+}
+BENCHMARK_CAPTURE(time_from_periapsis_case, flyby, flyby_start);
+BENCHMARK_CAPTURE(time_from_periapsis_case, hyperbola_near_periapsis, hyperbolic_state);
+BENCHMARK_CAPTURE(time_from_periapsis_case, leo, leo_state);
 
 // The anomaly program's built-in conversion, both ways.
 void convert_anomaly_case(benchmark::State& st, double x_deg, std::int16_t direction) {

@@ -1,5 +1,6 @@
 #include "conics/conic_anomaly.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "common/records.h"
@@ -13,6 +14,11 @@ namespace {
 constexpr double series_anomaly = 1.0;
 // At and beyond this e, e sinh F - F loses no digits to cancellation.
 constexpr double uncancelled_eccentricity = 2.0;
+// The residual of Kepler's equation rounds to within this many units in
+// the last place of the mean anomaly.
+constexpr double residual_rounding = 2.0 * DBL_EPSILON;
+// A Halley step shorter than this part of F leaves the root settled.
+constexpr double settled_step = 1e-6;
 // The bracketed solve gives up after this many steps; bisection alone
 // narrows any bracket of doubles to one spacing in fewer.
 constexpr int bracket_step_limit = 2200;
@@ -53,20 +59,18 @@ double series_less_argument(double x, double sign) {
     return x * (x * x) / 6.0 * sum;
 }
 
-// The hyperbolic mean anomaly e sinh F - F = (e - 1) sinh F + (sinh F - F).
-double hyperbolic_mean(double F, double e) {
+// The hyperbolic mean anomaly e sinh F - F = (e - 1) sinh F + (sinh F - F)
+// of F and its sinh.
+double hyperbolic_mean_of(double F, double sinh_F, double e) {
     if (e >= uncancelled_eccentricity || std::fabs(F) >= series_anomaly) {
-        return e * std::sinh(F) - F;
+        return e * sinh_F - F;
     }
     const double e_less_1 = e - 1.0;
-    return e_less_1 * std::sinh(F) + series_less_argument(F, 1.0);
+    return e_less_1 * sinh_F + series_less_argument(F, 1.0);
 }
 
-// Its derivative e cosh F - 1 = (e - 1) cosh F + 2 sinh^2(F/2).
-double hyperbolic_mean_slope(double F, double e) {
-    const double half_sinh = std::sinh(0.5 * F);
-    const double e_less_1 = e - 1.0;
-    return e_less_1 * std::cosh(F) + 2.0 * half_sinh * half_sinh;
+double hyperbolic_mean(double F, double e) {
+    return hyperbolic_mean_of(F, std::sinh(F), e);
 }
 
 // The elliptic mean anomaly E - e sin E: Kepler's equation as elem2rv
@@ -242,25 +246,43 @@ double hyperbolic_anomaly_of_mean(double N, double e) {
     }
 
     // The bracket: e sinh F = N + F >= N below, and above the smaller of the
-    // bounds from sinh F - F >= F^3/6 and (e - 1) sinh F <= N, tightened by
+    // root of the cubic (e - 1) F + e F^3/6 = N (e sinh F - F is at least
+    // that) and the bound of sinh F >= F, (e - 1) sinh F <= N, tightened by
     // one step of F = asinh((N + F)/e), which maps an upper bound to one.
+    // The cubic, in closed form as Barker's, starts the steps within O(F^5)
+    // of the root near periapsis.
     const double e_less_1 = e - 1.0;
-    const double cubic_bound = std::cbrt(6.0 * n);
+    const double third_p = 2.0 * e_less_1 / e;
+    const double root_third_p = std::sqrt(third_p);
+    const double cubic_bound =
+        2.0 * root_third_p * std::sinh(std::asinh(3.0 * n / (e * third_p * root_third_p)) / 3.0);
     const double linear_bound = std::asinh(n / e_less_1);
-    const double loose_high = std::fmin(cubic_bound, linear_bound);
+    // Where both overflow (N beyond about 1e292 (e - 1)), sinh F - F >= F^3/6
+    // bounds it still.
+    const double near_bound = std::fmin(cubic_bound, linear_bound);
+    const double loose_high = std::isfinite(near_bound) ? near_bound : std::cbrt(6.0) * std::cbrt(n);
     double low = std::asinh(n / e);
-    double high = std::asinh((n + loose_high) / e);
+    double high = std::fmin(loose_high, std::asinh((n + loose_high) / e));
     if (!(high > low)) {
         return std::copysign(low, N);
     }
 
-    // Newton steps from the top of the bracket, where the residual, convex
-    // in F, sends them down towards the root without passing it; each
-    // iterate narrows the bracket by the sign of its residual.
+    // Halley steps from the top of the bracket; each iterate narrows the
+    // bracket by the sign of its residual, and a step that would leave it
+    // is replaced by its midpoint. The residual and its two derivatives come
+    // from one expm1: with u = e^F - 1, sinh F = u (u + 2) / (2 (u + 1)) and
+    // cosh F - 1 = u^2 / (2 (u + 1)), without cancellation for F >= 0.
     double F = high;
     for (int step = 0; step < bracket_step_limit; ++step) {
-        const double f = hyperbolic_mean(F, e) - n;
-        if (f == 0.0) {
+        const double u = std::expm1(F);
+        const double twice_exp = 2.0 * (u + 1.0);
+        const double sinh_F = u * (u + 2.0) / twice_exp;
+        const double cosh_less_1 = u * u / twice_exp;
+        const double f = hyperbolic_mean_of(F, sinh_F, e) - n;
+        const double slope = e_less_1 * (1.0 + cosh_less_1) + cosh_less_1;
+        // Rounding leaves the residual a few units in the last place of N
+        // and of the slope times F.
+        if (std::fabs(f) <= residual_rounding * (n + slope * F)) {
             break;
         }
         if (f > 0.0) {
@@ -268,11 +290,15 @@ double hyperbolic_anomaly_of_mean(double N, double e) {
         } else {
             low = F;
         }
-        const double newton = F - f / hyperbolic_mean_slope(F, e);
-        if (low < newton && newton < high) {
-            const double change = std::fabs(newton - F);
-            F = newton;
-            if (change <= std::nextafter(F, INFINITY) - F) {
+        const double curvature = e * sinh_F;
+        const double halley = F - 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
+        if (low < halley && halley < high) {
+            // Halley's steps converge cubically: once a step moves F by
+            // less than settled_step of itself, the next would move it by
+            // less than its last place.
+            const bool settled = std::fabs(halley - F) < settled_step * F;
+            F = halley;
+            if (settled) {
                 break;
             }
         } else {

@@ -89,19 +89,19 @@ ConicValue mean_anomaly_of_conic(double x, double e);
 ConicValue conic_anomaly_of_mean(double mean, double e);
 
 // The hyperbolic Kepler equation e sinh F - F = N solved for F, for e > 1
-// and any N, by Newton steps kept inside a bracket that always holds the
+// and any N, by Halley steps kept inside a bracket that always holds the
 // root: asinh(N/e) <= F <= asinh((N + U)/e) for N > 0, with U the smaller
-// of cbrt(6 N) (from sinh F - F >= F^3/6) and asinh(N/(e - 1)) (from
-// sinh F >= F); a step that would leave the bracket is replaced by its
-// midpoint. The residual's split near e = 1 follows Gooding and Odell, "The
-// hyperbolic Kepler equation (and the elliptic equation revisited)",
-// Celestial Mechanics 44 (1988).
+// of the root of the cubic (e - 1) F + e F^3/6 = N (in closed form) and
+// asinh(N/(e - 1)) (from sinh F >= F); a step that would leave the bracket
+// is replaced by its midpoint. The residual's split near e = 1 follows
+// Gooding and Odell, "The hyperbolic Kepler equation (and the elliptic
+// equation revisited)", Celestial Mechanics 44 (1988).
 // Failure: none; a result that is not finite for an input that is not.
 // Notes: (1) the residual is that of mean_anomaly_of_conic, so the root
-// keeps its digits near e = 1; (2) the steps stop once the bracket cannot be
-// split or a step moves F by no more than one unit in its last place; the
-// root is then within a few units of the last place of where rounding of
-// the residual lets it be; (3) odd in N.
+// keeps its digits near e = 1; (2) the steps stop once the residual is
+// within the rounding of its evaluation, a step moves F by less than 1e-6
+// of itself (the next would be below its last place) or the bracket cannot
+// be split; (3) odd in N.
 double hyperbolic_anomaly_of_mean(double N, double e);
 
 }  // namespace twobody
