@@ -7,6 +7,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -63,7 +64,7 @@ std::vector<std::string> status_messages() {
             describe_arithmetic_faults(FE_DIVBYZERO),
             describe_arithmetic_faults(FE_OVERFLOW),
             describe_arithmetic_faults(FE_INVALID),
-            "the orbit is not elliptic (e from 0 below 1 and a above 0 are needed)",
+            "the orbit is not elliptic (0 <= e < 1 and a > 0 are needed)",
             "an angle beyond 2^31 radians loses its sine and cosine"};
     for (int k = 1; k <= static_cast<int>(last_conic_notice); ++k) {
         messages.emplace_back(conic_notice_text(static_cast<ConicNotice>(k)));
