@@ -1,6 +1,7 @@
 #include "propagate/propagate_batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <bit>
 #include <cfenv>
@@ -370,6 +371,25 @@ TEST(PropagateBatch, SpansOfTheWrongLengthsAreRefusedAndNothingIsWritten) {
 }
 
 #if defined(__GLIBC__)
+// A death by SIGFPE; under AddressSanitizer, which catches the signal, its
+// report of one and a failure status.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+bool died_of_a_trap(int status) {
+    return sanitized ? WIFEXITED(status) && WEXITSTATUS(status) != 0
+                     : WIFSIGNALED(status) && WTERMSIG(status) == SIGFPE;
+}
+const char* const trap_message = sanitized ? "FPE" : "";
+
 // Regression: with the caller's traps enabled, a flight whose trials
 // overflow but which ends clean died with SIGFPE. The calls now run with
 // the traps masked and give the caller's environment back: a clean flight
@@ -420,7 +440,7 @@ TEST(PropagateBatch, TheCallersTrapsFireOnlyForAFaultTheFlightLeaves) {
                 call(how, bad, out);
                 std::_Exit(0);
             },
-            testing::KilledBySignal(SIGFPE), "");
+            died_of_a_trap, trap_message);
     }
 }
 #endif
