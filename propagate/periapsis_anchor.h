@@ -25,11 +25,13 @@ struct PeriapsisAnchor {
 // from more than so many periapsis distances, on an orbit with a periapsis
 // (mu above zero, angular momentum and eccentricity not zero): in, in the
 // direction of time, or on an ellipse out through apoapsis (from apoapsis,
-// either way). Short of these ratios the bracketed
-// iteration from the start loses no more than a few hundred units in the
-// last place (the cube of the ratio on a hyperbola, the square on an
-// ellipse), and is kept.
-inline constexpr double hyperbolic_anchor_ratio = 8.0;
+// either way). Short of these ratios the bracketed iteration from the start
+// loses no more than a few hundred units in the last place on a hyperbola
+// (the cube of the ratio, at most) and a few thousand on an ellipse (the
+// square), and is kept; a hyperbolic flyby heading in from 6 to 8
+// periapsis distances, solved from its start, came out up to 36 times its
+// conditioning.
+inline constexpr double hyperbolic_anchor_ratio = 6.0;
 inline constexpr double elliptic_anchor_ratio = 64.0;
 
 // Works out the anchor of the flight of s under problem p when it is to be

@@ -42,7 +42,7 @@ inline constexpr double propagation_accuracy_limit = 1e-5;
 // eleven evaluations leave it unsolved, a safeguarded continuation (Newton
 // steps, expansion and bisection of the bracket, never beyond the bound
 // |t| / periapsis of the root) solves it to double precision. A flight that
-// heads in from far out (more than 8 periapsis distances on a hyperbola or
+// heads in from far out (more than 6 periapsis distances on a hyperbola or
 // parabola, 64 on an ellipse), or on an ellipse heads out from there past
 // apoapsis (from apoapsis, either way), is flown from the state at
 // periapsis instead, found from the angular momentum, the eccentricity
