@@ -145,6 +145,31 @@ void require_rows(const char* name, const py::array& a, py::ssize_t n, py::ssize
     }
 }
 
+// Calls element(k) for each k of [0, n) without the GIL, on up to threads
+// threads (0: every core) in chunks that each takes in turn; the calling
+// thread's fault flags come back as they were.
+template <typename Element>
+void for_each_element(py::ssize_t n, unsigned threads, const Element& element) {
+    py::gil_scoped_release released;
+    const CallersFlags flags;
+    run_in_chunks(static_cast<std::size_t>(n), threads, propagation_chunk, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            element(static_cast<py::ssize_t>(k));
+        }
+    });
+}
+
+// Writes state s as row k of r and v, or NaN where it is not good.
+template <typename Rows>
+void write_state(Rows& r, Rows& v, py::ssize_t k, const StateVector& s, bool good) {
+    r(k, 0) = good ? s.rx : nan;
+    r(k, 1) = good ? s.ry : nan;
+    r(k, 2) = good ? s.rz : nan;
+    v(k, 0) = good ? s.vx : nan;
+    v(k, 1) = good ? s.vy : nan;
+    v(k, 2) = good ? s.vz : nan;
+}
+
 // The propagation of n problems: r, v (n, 3), t, mu, psi (n,).
 py::tuple propagate_flat(const Reals& r, const Reals& v, const Reals& t, const Reals& mu, const Reals& psi,
                          unsigned threads) {
@@ -200,14 +225,8 @@ py::tuple propagate_flat(const Reals& r, const Reals& v, const Reals& t, const R
             } else if (status == ok && report.outcome == PropagationOutcome::unsolved) {
                 status = unsolved;
             }
-            const bool good = status == ok;
-            r_to(k, 0) = good ? s.rx : nan;
-            r_to(k, 1) = good ? s.ry : nan;
-            r_to(k, 2) = good ? s.rz : nan;
-            v_to(k, 0) = good ? s.vx : nan;
-            v_to(k, 1) = good ? s.vy : nan;
-            v_to(k, 2) = good ? s.vz : nan;
-            estimate_to(k) = good ? report.error_estimate : nan;
+            write_state(r_to, v_to, k, s, status == ok);
+            estimate_to(k) = status == ok ? report.error_estimate : nan;
             status_to(k) = status;
         }
     };
@@ -223,7 +242,7 @@ py::tuple propagate_flat(const Reals& r, const Reals& v, const Reals& t, const R
 
 // The elements of n states: r, v (n, 3), mu (n,). The ten values of each
 // as a row: a, e, i, lan, w, m, true and eccentric anomaly, p, period.
-py::tuple state_to_elements_flat(const Reals& r, const Reals& v, const Reals& mu) {
+py::tuple state_to_elements_flat(const Reals& r, const Reals& v, const Reals& mu, unsigned threads) {
     const py::ssize_t n = mu.shape(0);
     require_rows("r", r, n, 3);
     require_rows("v", v, n, 3);
@@ -236,40 +255,36 @@ py::tuple state_to_elements_flat(const Reals& r, const Reals& v, const Reals& mu
     auto values_to = values_out.mutable_unchecked<2>();
     auto notices_to = notices_out.mutable_unchecked<1>();
     auto status_to = status_out.mutable_unchecked<1>();
-    {
-        py::gil_scoped_release released;
-        const CallersFlags flags;
-        for (py::ssize_t k = 0; k < n; ++k) {
-            const StateVector s{r_in(k, 0), r_in(k, 1), r_in(k, 2), v_in(k, 0), v_in(k, 1), v_in(k, 2)};
-            OrbitalElements el{};
-            DerivedQuantities dq{};
-            Messages messages{};
-            clear_arithmetic_faults();
-            state_to_elements(s, mu_in(k), el, dq, &messages);
-            const int faults = raised_arithmetic_faults();
-            const double values[10] = {el.a, el.e, el.i, el.lan, el.w, el.m,
-                                       dq.true_anom, dq.eccen_anom, dq.semi_latus_rectum, dq.period};
-            bool finite = true;
-            for (const double x : values) {
-                finite = finite && std::isfinite(x);
-            }
-            Status status = input_status(is_finite(s) && std::isfinite(mu_in(k)), mu_in(k));
-            if (status == ok && (faults != 0 || !finite)) {
-                status = fault_status(faults);
-            }
-            for (int j = 0; j < 10; ++j) {
-                values_to(k, j) = status == ok ? values[j] : nan;
-            }
-            notices_to(k) = notice_bits(messages);
-            status_to(k) = status;
+    for_each_element(n, threads, [&](py::ssize_t k) {
+        const StateVector s{r_in(k, 0), r_in(k, 1), r_in(k, 2), v_in(k, 0), v_in(k, 1), v_in(k, 2)};
+        OrbitalElements el{};
+        DerivedQuantities dq{};
+        Messages messages{};
+        clear_arithmetic_faults();
+        state_to_elements(s, mu_in(k), el, dq, &messages);
+        const int faults = raised_arithmetic_faults();
+        const double values[10] = {el.a, el.e, el.i, el.lan, el.w, el.m,
+                                   dq.true_anom, dq.eccen_anom, dq.semi_latus_rectum, dq.period};
+        bool finite = true;
+        for (const double x : values) {
+            finite = finite && std::isfinite(x);
         }
-    }
+        Status status = input_status(is_finite(s) && std::isfinite(mu_in(k)), mu_in(k));
+        if (status == ok && (faults != 0 || !finite)) {
+            status = fault_status(faults);
+        }
+        for (int j = 0; j < 10; ++j) {
+            values_to(k, j) = status == ok ? values[j] : nan;
+        }
+        notices_to(k) = notice_bits(messages);
+        status_to(k) = status;
+    });
     return py::make_tuple(values_out, notices_out, status_out);
 }
 
 // The states of n element sets: elements (n, 6) as a, e, i, lan, w, m
 // (degrees), mu (n,).
-py::tuple elements_to_state_flat(const Reals& elements, const Reals& mu) {
+py::tuple elements_to_state_flat(const Reals& elements, const Reals& mu, unsigned threads) {
     const py::ssize_t n = mu.shape(0);
     require_rows("elements", elements, n, 6);
     Reals r_out = new_reals(n, 3);
@@ -282,36 +297,26 @@ py::tuple elements_to_state_flat(const Reals& elements, const Reals& mu) {
     auto v_to = v_out.mutable_unchecked<2>();
     auto notices_to = notices_out.mutable_unchecked<1>();
     auto status_to = status_out.mutable_unchecked<1>();
-    {
-        py::gil_scoped_release released;
-        const CallersFlags flags;
-        for (py::ssize_t k = 0; k < n; ++k) {
-            const OrbitalElements el{el_in(k, 0), el_in(k, 1), el_in(k, 2), el_in(k, 3), el_in(k, 4), el_in(k, 5)};
-            StateVector s{nan, nan, nan, nan, nan, nan};
-            Messages messages{};
-            clear_arithmetic_faults();
-            const int refused = elements_to_state_degrees(el, mu_in(k), s, &messages);
-            const int faults = raised_arithmetic_faults();
-            Status status = input_status(is_finite(el) && std::isfinite(mu_in(k)), mu_in(k));
-            if (status == ok && refused != 0) {
-                status = not_elliptic;
-            } else if (status == ok && (faults != 0 || !is_finite(s))) {
-                status = fault_status(faults);
-            } else if (status == ok && (has_message(messages, Message::sin_tloss) ||
-                                        has_message(messages, Message::cos_tloss))) {
-                status = angle_too_large;
-            }
-            const bool good = status == ok;
-            r_to(k, 0) = good ? s.rx : nan;
-            r_to(k, 1) = good ? s.ry : nan;
-            r_to(k, 2) = good ? s.rz : nan;
-            v_to(k, 0) = good ? s.vx : nan;
-            v_to(k, 1) = good ? s.vy : nan;
-            v_to(k, 2) = good ? s.vz : nan;
-            notices_to(k) = notice_bits(messages);
-            status_to(k) = status;
+    for_each_element(n, threads, [&](py::ssize_t k) {
+        const OrbitalElements el{el_in(k, 0), el_in(k, 1), el_in(k, 2), el_in(k, 3), el_in(k, 4), el_in(k, 5)};
+        StateVector s{nan, nan, nan, nan, nan, nan};
+        Messages messages{};
+        clear_arithmetic_faults();
+        const int refused = elements_to_state_degrees(el, mu_in(k), s, &messages);
+        const int faults = raised_arithmetic_faults();
+        Status status = input_status(is_finite(el) && std::isfinite(mu_in(k)), mu_in(k));
+        if (status == ok && refused != 0) {
+            status = not_elliptic;
+        } else if (status == ok && (faults != 0 || !is_finite(s))) {
+            status = fault_status(faults);
+        } else if (status == ok && (has_message(messages, Message::sin_tloss) ||
+                                    has_message(messages, Message::cos_tloss))) {
+            status = angle_too_large;
         }
-    }
+        write_state(r_to, v_to, k, s, status == ok);
+        notices_to(k) = notice_bits(messages);
+        status_to(k) = status;
+    });
     return py::make_tuple(r_out, v_out, notices_out, status_out);
 }
 
@@ -334,15 +339,11 @@ py::tuple anomalies_flat(const Reals& x, const Reals& e, const Convert& convert)
     const auto e_in = e.unchecked<1>();
     auto values_to = values_out.mutable_unchecked<1>();
     auto status_to = status_out.mutable_unchecked<1>();
-    {
-        py::gil_scoped_release released;
-        const CallersFlags flags;
-        for (py::ssize_t k = 0; k < n; ++k) {
-            const Converted result = convert(x_in(k), e_in(k));
-            values_to(k) = result.status == ok ? result.value : nan;
-            status_to(k) = result.status;
-        }
-    }
+    for_each_element(n, 1, [&](py::ssize_t k) {
+        const Converted result = convert(x_in(k), e_in(k));
+        values_to(k) = result.status == ok ? result.value : nan;
+        status_to(k) = result.status;
+    });
     return py::make_tuple(values_out, status_out);
 }
 
@@ -401,8 +402,9 @@ PYBIND11_MODULE(_twobody, m) {
     m.doc() = "The compiled routines of twobody over flat arrays; use the twobody package.";
     m.def("propagate", &propagate_flat, py::arg("r"), py::arg("v"), py::arg("t"), py::arg("mu"),
           py::arg("psi"), py::arg("threads"));
-    m.def("state_to_elements", &state_to_elements_flat, py::arg("r"), py::arg("v"), py::arg("mu"));
-    m.def("elements_to_state", &elements_to_state_flat, py::arg("elements"), py::arg("mu"));
+    m.def("state_to_elements", &state_to_elements_flat, py::arg("r"), py::arg("v"), py::arg("mu"),
+          py::arg("threads"));
+    m.def("elements_to_state", &elements_to_state_flat, py::arg("elements"), py::arg("mu"), py::arg("threads"));
     m.def("convert_anomaly", &convert_anomaly_flat, py::arg("x"), py::arg("e"), py::arg("source"),
           py::arg("target"));
     m.def("conic_anomaly_of_true", &conic_flat<conic_anomaly_of_true>, py::arg("nu"), py::arg("e"));

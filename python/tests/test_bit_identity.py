@@ -34,14 +34,18 @@ def test_propagate_gives_the_cpp_batch_bit_for_bit(mix, tmp_path):
     assert np.isnan(got.error_estimate[failed]).all()
 
 
-def test_the_number_of_threads_changes_no_bit(mix):
-    r, v, t, mu, psi = mix
-    one = twobody.propagate(r, v, t, mu, psi=psi, errors="ignore")
+@pytest.mark.parametrize("call", [
+    lambda r, v, t, mu, psi, threads: twobody.propagate(r, v, t, mu, psi=psi, threads=threads, errors="ignore"),
+    lambda r, v, t, mu, psi, threads: twobody.state_to_elements(r, v, mu, threads=threads, errors="ignore"),
+    lambda r, v, t, mu, psi, threads: twobody.elements_to_state(
+        np.abs(r[:, 0]), np.abs(v[:, 0]) % 1, r[:, 1], r[:, 2], v[:, 1], t, mu, threads=threads, errors="ignore"),
+])
+def test_the_number_of_threads_changes_no_bit(mix, call):
+    one = call(*mix, threads=1)
     for threads in (2, 3, 0):
-        other = twobody.propagate(r, v, t, mu, psi=psi, threads=threads, errors="ignore")
-        for name in ("r", "v", "error_estimate"):
-            np.testing.assert_array_equal(bits(getattr(other, name)), bits(getattr(one, name)), err_msg=name)
-        np.testing.assert_array_equal(other.status, one.status)
+        other = call(*mix, threads=threads)
+        for name, value in other._asdict().items():
+            np.testing.assert_array_equal(value.view(np.uint8), getattr(one, name).view(np.uint8), err_msg=name)
 
 
 def command(*arguments, lines):

@@ -143,7 +143,7 @@ def propagate(r, v, t, mu, *, psi=None, threads=1, errors="raise"):
     return result
 
 
-def state_to_elements(r, v, mu, *, errors="raise"):
+def state_to_elements(r, v, mu, *, threads=1, errors="raise"):
     """The classical elements of the states (r, v) under mu, angles in degrees.
 
     Returns Elements(a, e, i, lan, w, m, true_anom, eccen_anom,
@@ -151,32 +151,36 @@ def state_to_elements(r, v, mu, *, errors="raise"):
     shape of r[..., 0], v[..., 0] and mu. notices holds the bits of NOTICES
     for the notices and math-function lines of each state (a parabolic,
     equatorial or circular orbit; the elliptic anomalies of a hyperbola).
+    threads as for propagate.
     """
     errors = _policy(errors)
+    threads = _threads(threads)
     r = _vectors("r", r)
     v = _vectors("v", v)
     mu = _reals("mu", mu)
     shape = _broadcast_shape([("r", r.shape[:-1]), ("v", v.shape[:-1]), ("mu", mu.shape)])
-    values, notices, status = _twobody.state_to_elements(_flat(r, shape, 3), _flat(v, shape, 3), _flat(mu, shape))
+    values, notices, status = _twobody.state_to_elements(_flat(r, shape, 3), _flat(v, shape, 3), _flat(mu, shape),
+                                                         threads)
     columns = [np.ascontiguousarray(values[:, k]).reshape(shape) for k in range(10)]
     result = Elements(*columns, notices.reshape(shape), status.reshape(shape))
     _apply_policy(errors, result.status, "states", result)
     return result
 
 
-def elements_to_state(a, e, i, lan, w, m, mu, *, errors="raise"):
+def elements_to_state(a, e, i, lan, w, m, mu, *, threads=1, errors="raise"):
     """The states of elliptic elements under mu, angles in degrees.
 
     The seven inputs broadcast together. Returns State(r, v, notices,
     status), r and v of the broadcast shape and 3. A set that is not
-    elliptic fails with its own status.
+    elliptic fails with its own status. threads as for propagate.
     """
     errors = _policy(errors)
+    threads = _threads(threads)
     named = [(name, _reals(name, value)) for name, value in
              (("a", a), ("e", e), ("i", i), ("lan", lan), ("w", w), ("m", m), ("mu", mu))]
     shape = _broadcast_shape([(name, value.shape) for name, value in named])
     elements = np.stack([_flat(value, shape) for _, value in named[:6]], axis=-1)
-    r_out, v_out, notices, status = _twobody.elements_to_state(elements, _flat(named[6][1], shape))
+    r_out, v_out, notices, status = _twobody.elements_to_state(elements, _flat(named[6][1], shape), threads)
     result = State(r_out.reshape(shape + (3,)), v_out.reshape(shape + (3,)), notices.reshape(shape),
                    status.reshape(shape))
     _apply_policy(errors, result.status, "element sets", result)
