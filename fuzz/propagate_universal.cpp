@@ -2,7 +2,8 @@
 // starting estimates: it returns (its loops are bounded), and when it says
 // the time equation is solved and raises no arithmetic fault, the state it
 // gives and the psi it writes back are finite. When it gives up, it writes
-// back nothing. With t = 0 it gives back the initial state.
+// back nothing. With t = 0 it gives back the initial state. Advanced in
+// place (the output the input's own state), it gives the same bits.
 #include <cfenv>
 #include <cmath>
 #include <initializer_list>
@@ -30,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const twobody::PropagationInput before = input;
 
     std::feclearexcept(FE_ALL_EXCEPT);
-    twobody::StateVector output{};
+    // Starting from the input state, an output left unwritten is as one
+    // advanced in place and left unwritten.
+    twobody::StateVector output = before.state;
     const bool solved = twobody::propagate_universal(input, output);
     const int faults = twobody::fuzz::arithmetic_flags();
 
@@ -45,6 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!solved && std::memcmp(&input.psi, &before.psi, sizeof input.psi) != 0) {
         property_broken("unsolved, but psi was written back (t = %a, psi = %a)", before.t, before.psi);
+    }
+    // In place, the same bits as into a separate output, the same psi, the
+    // same faults.
+    twobody::PropagationInput in_place = before;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const bool solved_in_place = twobody::propagate_universal(in_place, in_place.state);
+    if (solved_in_place != solved || twobody::fuzz::arithmetic_flags() != faults ||
+        std::memcmp(&in_place.psi, &input.psi, sizeof input.psi) != 0 ||
+        std::memcmp(&in_place.state, &output, sizeof output) != 0) {
+        property_broken("advanced in place, a state other than that of a separate output "
+                        "(r = %a %a %a, v = %a %a %a, t = %a, mu = %a, psi = %a)",
+                        s.rx, s.ry, s.rz, s.vx, s.vy, s.vz, before.t, before.mu, before.psi);
     }
     if (solved && faults == 0 && before.t == 0.0 &&
         (output.rx != s.rx || output.ry != s.ry || output.rz != s.rz || output.vx != s.vx ||
