@@ -416,5 +416,6 @@ PYBIND11_MODULE(_twobody, m) {
         messages.append(text);
     }
     m.attr("STATUS_MESSAGES") = py::tuple(messages);
+    m.attr("VERSION") = TWOBODY_VERSION;
     m.attr("NOTICE_TEXTS") = notice_texts();
 }

@@ -9,6 +9,7 @@ status (twobody.STATUS); failed elements are NaN, and errors= chooses
 whether failures raise a TwobodyError, warn or pass silently.
 """
 
+from ._twobody import VERSION as __version__
 from ._api import (
     NOTICES,
     STATUS,
