@@ -110,7 +110,7 @@ def _threads(threads):
         raise TypeError(f"threads must be a whole number, not {threads!r}") from None
     if count < 0:
         raise ValueError(f"threads must be 0 (one for each core) or more, not {count}")
-    return min(count, 1 << 16)
+    return min(count, 1024)
 
 
 def propagate(r, v, t, mu, *, psi=None, threads=1, errors="raise"):
