@@ -4,7 +4,11 @@
 // later lines; every value is finite; a fault has a place LINE:COLUMN at or
 // after the last record's line and a reason; and the values read, written
 // back as the shortest text, one record a line, read back to the same
-// doubles, bit for bit.
+// doubles, bit for bit. A first byte of 128 or more makes each byte 0xFF
+// after it 4096 blanks, so that lines reach the length limit: a line longer
+// than record_line_max (its CR LF aside) stops the reading there, as too
+// long, and no shorter line is refused as too long.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -23,21 +27,19 @@ using twobody::fuzz::property_broken;
 
 constexpr const char* names[] = {"a", "b", "c", "d", "e", "f"};
 
-// The records of bytes, read through a pipe as a stream; fault is set when
-// the reading ended on one.
+constexpr std::size_t blanks_per_marker = 4096;
+
+// The records of bytes, read as a stream from a memory file; fault is set
+// when the reading ended on one.
 std::vector<std::vector<double>> read_stream(const std::string& bytes, int count, bool& faulted,
                                              twobody::RecordPlace& fault) {
-    int ends[2];
-    if (::pipe(ends) != 0) {
+    const int descriptor = ::memfd_create("records", 0);
+    if (descriptor < 0 || ::write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::lseek(descriptor, 0, SEEK_SET) != 0) {
         std::abort();
     }
-    // The inputs are far below the capacity of a pipe.
-    if (::write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        std::abort();
-    }
-    ::close(ends[1]);
     auto stream = std::make_unique<twobody::RecordStream>();
-    stream->descriptor = ends[0];
+    stream->descriptor = descriptor;
     const twobody::RecordLayout layout{names, count};
     std::vector<std::vector<double>> records;
     long last_line = 0;
@@ -70,8 +72,43 @@ std::vector<std::vector<double>> read_stream(const std::string& bytes, int count
         }
         records.emplace_back(values, values + count);
     }
-    ::close(ends[0]);
+    ::close(descriptor);
     return records;
+}
+
+// The number of the first line longer than record_line_max, without the CR
+// before its LF (or at the end); 0 when there is none.
+long first_line_too_long(const std::string& bytes) {
+    long line = 1;
+    for (std::size_t begin = 0;; ++line) {
+        const std::size_t line_feed = bytes.find('\n', begin);
+        const std::size_t end = line_feed == std::string::npos ? bytes.size() : line_feed;
+        std::size_t length = end - begin;
+        if (length > 0 && bytes[end - 1] == '\r') {
+            length -= 1;
+        }
+        if (length > twobody::record_line_max) {
+            return line;
+        }
+        if (line_feed == std::string::npos) {
+            return 0;
+        }
+        begin = line_feed + 1;
+    }
+}
+
+// The input after the first byte, with each 0xFF made blanks where the first
+// byte asks for long lines.
+std::string input_of(const std::uint8_t* data, std::size_t size) {
+    std::string bytes;
+    for (std::size_t k = 1; k < size; ++k) {
+        if (data[0] >= 128 && data[k] == 0xff) {
+            bytes.append(blanks_per_marker, ' ');
+        } else {
+            bytes += static_cast<char>(data[k]);
+        }
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -81,10 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const int count = 1 + data[0] % 6;
-    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string bytes = input_of(data, size);
     bool faulted = false;
     twobody::RecordPlace fault;
     const std::vector<std::vector<double>> records = read_stream(bytes, count, faulted, fault);
+
+    // The line too long stops the reading unless a fault before it did.
+    const long too_long = first_line_too_long(bytes);
+    const long fault_line = faulted ? std::strtol(fault.where.c_str(), nullptr, 10) : 0;
+    const bool refused_as_too_long = faulted && fault.message.starts_with("the line is longer than");
+    if (refused_as_too_long != (too_long != 0 && fault_line == too_long) ||
+        (too_long != 0 && (!faulted || fault_line > too_long))) {
+        property_broken("line %ld is the first too long, but the reading ended at %s: %s", too_long,
+                        faulted ? fault.where.c_str() : "the end", faulted ? fault.message.c_str() : "");
+    }
 
     // The values written back, one record a line, read back the same.
     std::string written;
