@@ -83,6 +83,44 @@ private:
     std::fenv_t caller_;
 };
 
+// The fault flags of one computation, as a scope. It saves the flags the
+// caller had raised; discard() puts them back as they were, with what the
+// computation kept (keep()) since, dropping what else was raised (by trial
+// evaluations, say); drop_kept() drops what was kept too. The flags are
+// read where the scope begins, keeps and discards, and written only where
+// something is dropped.
+class FaultScope {
+public:
+    FaultScope() : caller_(raised_arithmetic_faults()), kept_(caller_) {}
+
+    // Keeps the flags raised by now (the faults of a result).
+    void keep() {
+        kept_ = raised_arithmetic_faults();
+    }
+    // Drops what was raised since the last keep (since the scope began when
+    // there was none).
+    void discard() {
+        clear_arithmetic_faults_except(kept_);
+    }
+    // Drops what was kept too: the flags are the caller's again.
+    void drop_kept() {
+        kept_ = caller_;
+        clear_arithmetic_faults_except(kept_);
+    }
+    // The flags kept beyond the caller's.
+    int kept() const {
+        return kept_ & ~caller_;
+    }
+    // The flags the caller had raised.
+    int caller() const {
+        return caller_;
+    }
+
+private:
+    int caller_;
+    int kept_;
+};
+
 // Words for the most telling fault in a non-zero set of flags: a division by
 // zero before an overflow before an invalid operation, since the later ones
 // usually follow from the first.

@@ -39,14 +39,22 @@ std::size_t propagate_one_by_one(std::span<PropagationInput> inputs, const Batch
 // Whether the processor runs propagate_in_lanes.
 bool lanes_available();
 
-// The same as propagate_one_by_one, with the time equations, the bracketed
-// iterations and the continuations of twelve problems at a time evaluated
-// side by side in AVX2 lanes, each lane doing exactly the scalar
-// operations; a lane is refilled with the next problem as soon as its
-// problem's solve has ended. A solved problem has its state and estimate
-// formed in lanes too, twelve such problems at a time; the rest (the set-up,
-// the start of a continuation, a problem left unsolved) runs through the
-// scalar stages. Only where lanes_available().
-std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised);
+// How many problems the lanes took: solved in them, and of those the ones
+// whose states and estimates were formed in them too.
+struct LaneCounts {
+    std::size_t solved_in_lanes = 0;
+    std::size_t formed_in_lanes = 0;
+};
+
+// The same as propagate_one_by_one, with the solves of twelve problems at a
+// time stepped side by side in AVX2 lanes (the kernel's templates over the
+// lane pack, each lane doing exactly the scalar operations); a lane is
+// refilled with the next problem as soon as its problem's solve has ended.
+// The states and estimates of solved problems are formed in lanes too,
+// twelve at a time; the set-up and the start of a continuation run through
+// the scalar stages. counts, when given, receives how many the lanes took.
+// Only where lanes_available().
+std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised,
+                               LaneCounts* counts = nullptr);
 
 }  // namespace twobody

@@ -12,12 +12,14 @@ inline constexpr double unbounded_psi = 1e300;
 
 // A lower and an upper bound on the root, and the time errors last found
 // there (dt_low below zero, dt_high above).
-struct Bracket {
-    double psi_low;
-    double psi_high;
-    double dt_low;
-    double dt_high;
+template <class Real>
+struct BracketOf {
+    Real psi_low;
+    Real psi_high;
+    Real dt_low;
+    Real dt_high;
 };
+using Bracket = BracketOf<double>;
 
 // The starting bracket of a flight by t: from 0 to the unbounded side in the
 // direction of time; all zero for t = 0.
@@ -27,32 +29,37 @@ Bracket starting_bracket(double t);
 // when that does, else t; 0 for t = 0.
 double starting_psi(const Bracket& b, double t, double r0, double estimate);
 
-inline bool strictly_inside(const Bracket& b, double psi) {
-    return b.psi_low < psi && psi < b.psi_high;
+template <class Real>
+inline MaskOf<Real> strictly_inside(const BracketOf<Real>& b, const Real& psi) {
+    return (b.psi_low < psi) & (psi < b.psi_high);
 }
 
-// Narrows the bracket with an evaluation: it becomes the bound on the side
-// of the sign of its time error.
-inline void narrow(Bracket& b, const TimeEquationEvaluation& ev) {
-    if (ev.dt < 0.0) {
-        b.psi_low = ev.psi;
-        b.dt_low = ev.dt;
-    } else {
-        b.psi_high = ev.psi;
-        b.dt_high = ev.dt;
-    }
+// Narrows the bracket with the evaluation ev in the lanes of where: ev
+// becomes the bound on the side of the sign of its time error.
+template <class Real>
+inline void narrow(BracketOf<Real>& b, const EvaluationOf<Real>& ev, const MaskOf<Real>& where) {
+    const MaskOf<Real> negative = ev.dt < Real(0.0);
+    const MaskOf<Real> below = where & negative;
+    const MaskOf<Real> above = where & !negative;
+    b.psi_low = select(below, ev.psi, b.psi_low);
+    b.dt_low = select(below, ev.dt, b.dt_low);
+    b.psi_high = select(above, ev.psi, b.psi_high);
+    b.dt_high = select(above, ev.dt, b.dt_high);
 }
 
-// Narrows the bracket with a trial that overflowed: it lies beyond the root,
-// on the side of the time of flight, and its time error is not known.
-inline void narrow_beyond(Bracket& b, double psi, double t) {
-    if (t > 0.0) {
-        b.psi_high = psi;
-        b.dt_high = unbounded_psi;
-    } else {
-        b.psi_low = psi;
-        b.dt_low = -unbounded_psi;
-    }
+// Narrows the bracket with a trial at psi that overflowed, in the lanes of
+// where: it lies beyond the root, on the side of the time of flight t, and
+// its time error is not known.
+template <class Real>
+inline void narrow_beyond(BracketOf<Real>& b, const Real& psi, const Real& t, const MaskOf<Real>& where) {
+    const Real unbounded = unbounded_psi;
+    const MaskOf<Real> forward = t > Real(0.0);
+    const MaskOf<Real> beyond_high = where & forward;
+    const MaskOf<Real> beyond_low = where & !forward;
+    b.psi_high = select(beyond_high, psi, b.psi_high);
+    b.dt_high = select(beyond_high, unbounded, b.dt_high);
+    b.psi_low = select(beyond_low, psi, b.psi_low);
+    b.dt_low = select(beyond_low, -unbounded, b.dt_low);
 }
 
 // Whether the bracket is still open on the side of the time of flight.

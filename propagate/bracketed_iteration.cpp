@@ -31,31 +31,14 @@ double starting_psi(const Bracket& b, double t, double r0, double estimate) {
 void iterate_in_bracket(const PropagationProblem& p, const Bracket& start, double psi,
                         BracketedIteration& result) {
     result.bracket = start;
-    result.solved = false;
-    result.passes = 0;
-    TimeEquationEvaluation& last = result.last;
-    Bracket& b = result.bracket;
-    for (;;) {
-        result.passes += 1;
-        evaluate_time_equation(p, psi, last);
-        if (!last.finite) {
-            break;
-        }
-        if (last.dt == 0.0) {
-            result.solved = true;
-            break;
-        }
-        narrow(b, last);
-        if (!next_bracketed_trial(b, last, p.t, psi)) {
-            result.solved = true;  // the bounds are neighbouring doubles
-            break;
-        }
-        if (result.passes > bracketed_pass_limit) {
-            result.solved = last.r > 0.0 && last.psi - last.dt / last.r == last.psi;
-            break;
-        }
-    }
+    double passes = 0.0;
+    bool solved = false;
+    do {
+        evaluate_time_equation(p, psi, result.last);
+    } while (bracketed_pass(result.bracket, result.last, p.t, true, passes, psi, solved));
+    result.passes = static_cast<int>(passes);
     result.psi = psi;
+    result.solved = solved;
 }
 
 }  // namespace twobody

@@ -8,27 +8,6 @@ namespace twobody {
 
 namespace {
 
-// A point splitting the bracket for the continuation: an expansion away
-// from zero while the far side is still unbounded, a geometric mean while
-// the bounds differ by orders of magnitude, else the midpoint.
-double split_point(const Bracket& b, double t) {
-    if (far_side_unbounded(b, t)) {
-        return t > 0.0 ? 2.0 * b.psi_low : 2.0 * b.psi_high;
-    }
-    if (t > 0.0) {
-        const double low = b.psi_low > 0.0 ? b.psi_low : b.psi_high * empty_side_fraction;
-        if (b.psi_high > geometric_bisection_ratio * low) {
-            return std::sqrt(low) * std::sqrt(b.psi_high);
-        }
-    } else {
-        const double high = b.psi_high < 0.0 ? b.psi_high : b.psi_low * empty_side_fraction;
-        if (b.psi_low < geometric_bisection_ratio * high) {
-            return -(std::sqrt(-high) * std::sqrt(-b.psi_low));
-        }
-    }
-    return b.psi_low + (b.psi_high - b.psi_low) * 0.5;
-}
-
 // Cuts the bracket back to the bound of the root: trials beyond it may have
 // moved either bound there.
 void cut_to_root_bound(Bracket& b, double t, double psi_bound) {
@@ -55,59 +34,8 @@ void cut_to_root_bound(Bracket& b, double t, double psi_bound) {
 
 }  // namespace
 
-ContinuationStep next_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi) {
-    if (c.evaluations >= continuation_evaluation_limit) {
-        return ContinuationStep::unsolved;
-    }
-    const Bracket& b = c.bracket;
-    const TimeEquationEvaluation& current = c.current;
-    const bool unbounded_side = far_side_unbounded(b, p.t);
-    psi = split_point(b, p.t);
-    bool newton = false;
-    if (current.finite && current.r > 0.0) {
-        const double newton_psi = current.psi - current.dt / current.r;
-        const double newton_step = std::fabs(newton_psi - current.psi);
-        if (strictly_inside(b, newton_psi) && (unbounded_side || newton_step <= 0.5 * c.step_before)) {
-            psi = newton_psi;
-            newton = true;
-            c.step_before = c.step;
-            c.step = newton_step;
-        }
-    }
-    if (!newton) {
-        c.step_before = c.step;
-        c.step = unbounded_side ? INFINITY : 0.5 * (b.psi_high - b.psi_low);
-    }
-    if (!strictly_inside(b, psi)) {
-        // No double is left inside the bracket.
-        return c.best.finite ? ContinuationStep::solved : ContinuationStep::unsolved;
-    }
-    return ContinuationStep::trial;
-}
-
-ContinuationStep take_continuation_trial(const PropagationProblem& p, Continuation& c) {
-    const TimeEquationEvaluation& current = c.current;
-    Bracket& b = c.bracket;
-    c.evaluations += 1;
-    if (!current.finite) {
-        narrow_beyond(b, current.psi, p.t);
-        return ContinuationStep::trial;
-    }
-    if (!c.best.finite || std::fabs(current.dt) < std::fabs(c.best.dt)) {
-        c.best = current;
-    }
-    if (current.dt == 0.0) {
-        return ContinuationStep::solved;
-    }
-    narrow(b, current);
-    if (current.r > 0.0 && current.psi - current.dt / current.r == current.psi) {
-        return ContinuationStep::solved;  // the Newton correction is below the rounding of psi
-    }
-    return ContinuationStep::trial;
-}
-
-bool start_solve_completion(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
-                            Continuation& c, TimeEquationSolution& solution) {
+bool start_continuation(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
+                        Continuation& c, TimeEquationSolution& solution) {
     const double t = p.t;
     TimeEquationEvaluation last = iteration.last;
     bool solved = iteration.solved;
@@ -130,7 +58,7 @@ bool start_solve_completion(const PropagationProblem& p, const StateVector& s, c
     }
     c.bracket = iteration.bracket;
     if (!last.finite) {
-        narrow_beyond(c.bracket, last.psi, t);
+        narrow_beyond(c.bracket, last.psi, t, true);
     }
     cut_to_root_bound(c.bracket, t, psi_bound);
     c.step = far_side_unbounded(c.bracket, t) ? INFINITY : c.bracket.psi_high - c.bracket.psi_low;
@@ -141,29 +69,29 @@ bool start_solve_completion(const PropagationProblem& p, const StateVector& s, c
     return true;
 }
 
-void end_solve_completion(const Continuation& c, ContinuationStep end, TimeEquationSolution& solution) {
+void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& solution) {
     solution.final = c.best;
-    solution.evaluations = c.evaluations;
+    solution.evaluations = static_cast<int>(c.evaluations);
     solution.psi = c.best.psi;
-    solution.solved = end == ContinuationStep::solved;
+    solution.solved = solved;
 }
 
-void complete_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
+void continue_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                     TimeEquationSolution& solution) {
     Continuation c;
-    if (!start_solve_completion(p, s, iteration, c, solution)) {
+    if (!start_continuation(p, s, iteration, c, solution)) {
         return;
     }
     double psi = 0.0;
-    ContinuationStep step = next_continuation_trial(p, c, psi);
-    while (step == ContinuationStep::trial) {
+    bool solved = false;
+    while (next_continuation_trial(p.t, c, true, psi, solved)) {
         evaluate_time_equation(p, psi, c.current);
-        step = take_continuation_trial(p, c);
-        if (step == ContinuationStep::trial) {
-            step = next_continuation_trial(p, c, psi);
+        solved = take_continuation_trial(p.t, c, true);
+        if (solved) {
+            break;
         }
     }
-    end_solve_completion(c, step, solution);
+    end_continuation(c, solved, solution);
 }
 
 }  // namespace twobody

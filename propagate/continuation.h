@@ -30,17 +30,16 @@ inline constexpr double empty_side_fraction = 0x1p-60;
 // reaches past the bound of the root, the last two step lengths, the last
 // trial's evaluation and the one with the smallest time error, and the
 // evaluations made in all.
-struct Continuation {
-    Bracket bracket;
-    double step;
-    double step_before;
-    TimeEquationEvaluation current;
-    TimeEquationEvaluation best;
-    int evaluations;
+template <class Real>
+struct ContinuationOf {
+    BracketOf<Real> bracket;
+    Real step;
+    Real step_before;
+    EvaluationOf<Real> current;
+    EvaluationOf<Real> best;
+    Real evaluations;
 };
-
-// What a step of the continuation leads to: a trial to evaluate, or its end.
-enum class ContinuationStep { trial, solved, unsolved };
+using Continuation = ContinuationOf<double>;
 
 // Whether psi lies within the bound of the root for sure: the bound is at
 // least 2|t|/r0, since the periapsis is no farther than r0, and only a psi
@@ -49,27 +48,113 @@ inline bool within_sure_root_bound(double psi, double t, double r0) {
     return !(std::fabs(psi) > 2.0 * std::fabs(t) / r0);
 }
 
+// a where m is true, else b, field by field.
+template <class Real>
+EvaluationOf<Real> select(const MaskOf<Real>& m, const EvaluationOf<Real>& a, const EvaluationOf<Real>& b) {
+    return EvaluationOf<Real>{select(m, a.psi, b.psi), select(m, a.s0, b.s0), select(m, a.c1, b.c1),
+                              select(m, a.c2, b.c2),   select(m, a.c3, b.c3), select(m, a.g, b.g),
+                              select(m, a.dt, b.dt),   select(m, a.r, b.r),   select(m, a.finite, b.finite)};
+}
+
+// Takes in the evaluation c.current of the trial in the lanes of going: one
+// that overflowed lies beyond the root and narrows the bracket there; a
+// finite one may be the best so far, and narrows the bracket. Returns the
+// lanes now solved: on a time error of zero, or on a Newton correction
+// below the rounding of psi.
+template <class Real>
+MaskOf<Real> take_continuation_trial(const Real& t, ContinuationOf<Real>& c, const MaskOf<Real>& going) {
+    using Mask = MaskOf<Real>;
+    const Real zero = 0.0;
+    const EvaluationOf<Real>& current = c.current;
+    BracketOf<Real>& b = c.bracket;
+    c.evaluations = select(going, c.evaluations + Real(1.0), c.evaluations);
+    narrow_beyond(b, current.psi, t, going & !current.finite);
+
+    const Mask taken = going & current.finite;
+    const Mask no_best = !c.best.finite;
+    const Mask closer = absolute(current.dt) < absolute(c.best.dt);
+    const Mask better = taken & (no_best | closer);
+    c.best = select(better, current, c.best);
+    const Mask dt_zero = taken & (current.dt == zero);
+    const Mask narrowing = taken & !dt_zero;
+    narrow(b, current, narrowing);
+    const Mask below_rounding = narrowing & (current.r > zero) & (current.psi - current.dt / current.r == current.psi);
+    return dt_zero | below_rounding;
+}
+
+// The next trial psi of the continuation in the lanes of going: a Newton
+// step from c.current where it lies inside the bracket and shrinks fast
+// enough (to half the step before, or any while the far side is unbounded),
+// else a split of the bracket: an expansion away from zero while the far
+// side is unbounded, a geometric mean while the bounds differ by orders of
+// magnitude, else the midpoint. Returns the lanes with a trial; the others
+// have ended, solved (in solved) where no double is left inside the bracket
+// and a finite evaluation was made, unsolved there otherwise or after
+// continuation_evaluation_limit evaluations.
+template <class Real>
+MaskOf<Real> next_continuation_trial(const Real& t, ContinuationOf<Real>& c, const MaskOf<Real>& going, Real& psi,
+                                     MaskOf<Real>& solved) {
+    using Mask = MaskOf<Real>;
+    const Real zero = 0.0;
+    const Real half = 0.5;
+    const Real unbounded = unbounded_psi;
+    const BracketOf<Real>& b = c.bracket;
+    const EvaluationOf<Real>& current = c.current;
+    const Mask on = going & !(c.evaluations >= Real(continuation_evaluation_limit));
+    const Mask forward = t > zero;
+    const Mask backward = !forward;
+    const Mask unbounded_side = (forward & (b.psi_high == unbounded)) | (backward & (b.psi_low == -unbounded));
+
+    // The split.
+    const Real expansion = select(forward, Real(2.0) * b.psi_low, Real(2.0) * b.psi_high);
+    const Real low = select(b.psi_low > zero, b.psi_low, b.psi_high * Real(empty_side_fraction));
+    const Real high = select(b.psi_high < zero, b.psi_high, b.psi_low * Real(empty_side_fraction));
+    const Mask bounded = on & !unbounded_side;
+    const Mask geometric_up = bounded & forward & (b.psi_high > Real(geometric_bisection_ratio) * low);
+    const Mask geometric_down = bounded & backward & (b.psi_low < Real(geometric_bisection_ratio) * high);
+    Real split = b.psi_low + (b.psi_high - b.psi_low) * half;
+    if (any(geometric_up)) {
+        split = select(geometric_up, square_root(low) * square_root(b.psi_high), split);
+    }
+    if (any(geometric_down)) {
+        split = select(geometric_down, -(square_root(-high) * square_root(-b.psi_low)), split);
+    }
+    split = select(unbounded_side, expansion, split);
+
+    // The Newton step, where it is taken.
+    const Real newton = current.psi - current.dt / current.r;
+    const Real newton_step = absolute(newton - current.psi);
+    const Mask newton_taken = current.finite & (current.r > zero) & strictly_inside(b, newton) &
+                              (unbounded_side | (newton_step <= half * c.step_before));
+    const Real next = select(newton_taken, newton, split);
+    const Real step = select(newton_taken, newton_step,
+                             select(unbounded_side, Real(INFINITY), half * (b.psi_high - b.psi_low)));
+
+    // The continuation ends where no double is left inside the bracket.
+    const Mask trial = on & strictly_inside(b, next);
+    solved = on & !trial & c.best.finite;
+    c.step_before = select(trial, c.step, c.step_before);
+    c.step = select(trial, step, c.step);
+    psi = select(trial, next, psi);
+    return trial;
+}
+
 // Takes the bracketed iteration's result for the flight of s, as solved
 // when it is solved within the bound of the root; otherwise solves the time
-// equation from there by a safeguarded continuation (Newton steps taken
-// while they shrink fast enough, else an expansion, a geometric mean or a
-// bisection of the bracket, never beyond the bound of the root), to double
-// precision. Trials that overflow only narrow the bracket; the fault flags
-// they raise are left for the caller to clear.
-void complete_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
+// equation from there by the safeguarded continuation (take_continuation_trial
+// and next_continuation_trial, never beyond the bound of the root), to
+// double precision. Trials that overflow only narrow the bracket.
+void continue_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                     TimeEquationSolution& solution);
 
-// complete_solve in steps, for a caller that evaluates the trials itself
-// (side by side with other problems', say): start_solve_completion gives
+// continue_solve in steps, for a caller that evaluates the trials itself
+// (side by side with other problems', say): start_continuation gives
 // solution and false where the iteration's result stands, else sets c up
-// and gives true; then next_continuation_trial gives each trial psi, the
-// caller evaluates the time equation there into c.current, and
-// take_continuation_trial takes it in, until either returns the end; then
-// end_solve_completion gives solution, bit for bit complete_solve's.
-bool start_solve_completion(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
-                            Continuation& c, TimeEquationSolution& solution);
-ContinuationStep next_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi);
-ContinuationStep take_continuation_trial(const PropagationProblem& p, Continuation& c);
-void end_solve_completion(const Continuation& c, ContinuationStep end, TimeEquationSolution& solution);
+// and gives true; the caller then steps c with next_continuation_trial,
+// evaluations into c.current and take_continuation_trial until it ends, and
+// end_continuation gives solution, bit for bit continue_solve's.
+bool start_continuation(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
+                        Continuation& c, TimeEquationSolution& solution);
+void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& solution);
 
 }  // namespace twobody

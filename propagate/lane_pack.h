@@ -43,6 +43,9 @@ using MaskOf = typename NumericMask<Real>::type;
 inline double select(bool m, double a, double b) {
     return m ? a : b;
 }
+inline bool select(bool m, bool a, bool b) {
+    return m ? a : b;
+}
 inline double absolute(double x) {
     return std::fabs(x);
 }
@@ -271,6 +274,16 @@ public:
     bool operator[](int i) const {
         return (i < Width ? a_[i] : i < 2 * Width ? b_[i - Width] : c_[i - 2 * Width]) != 0;
     }
+    void set(int i, bool m) {
+        const std::int64_t bits = m ? -1 : 0;
+        if (i < Width) {
+            a_[i] = bits;
+        } else if (i < 2 * Width) {
+            b_[i - Width] = bits;
+        } else {
+            c_[i - 2 * Width] = bits;
+        }
+    }
 
     friend LaneMask operator&(const LaneMask& x, const LaneMask& y) {
         return LaneMask(x.a_ & y.a_, x.b_ & y.b_, x.c_ & y.c_);
@@ -280,6 +293,9 @@ public:
     }
     friend LaneMask operator!(const LaneMask& x) {
         return LaneMask(~x.a_, ~x.b_, ~x.c_);
+    }
+    friend LaneMask select(const LaneMask& m, const LaneMask& x, const LaneMask& y) {
+        return (x & m) | (y & !m);
     }
     // One bit a lane, the lowest for lane 0.
     friend int lane_bits(const LaneMask& m) {
@@ -347,6 +363,9 @@ TWOBODY_AVX2 inline int LaneMask<4>::lane_bits_of() const {
            (_mm256_movemask_pd((__m256d)c_) << 8);
 }
 #endif
+
+static_assert(sizeof(LanePack<4>) == LanePack<4>::lanes * sizeof(double) &&
+              sizeof(LaneMask<4>) == LanePack<4>::lanes * sizeof(std::int64_t));
 
 // Twelve lanes in three AVX2 registers.
 using Lanes12 = LanePack<4>;

@@ -6,21 +6,55 @@
 #include <cmath>
 
 #include "common/records.h"
+#include "propagate/lane_pack.h"
 
 namespace twobody {
 
+// A state in lanes: each component a pack.
+template <class Real>
+struct LaneState {
+    Real rx, ry, rz, vx, vy, vz;
+};
+
+// The state of a numeric type: StateVector for double.
+template <class Real>
+struct StateType {
+    using type = LaneState<Real>;
+};
+template <>
+struct StateType<double> {
+    using type = StateVector;
+};
+template <class Real>
+using StateOf = typename StateType<Real>::type;
+
 // Length of (x, y, z), also where the squares overflow or underflow.
-inline double vector_length(double x, double y, double z) {
-    const double sum = x * x + y * y + z * z;
-    if (sum > DBL_MIN && sum <= DBL_MAX) {
-        return std::sqrt(sum);
+template <class Real>
+inline Real vector_length(const Real& x, const Real& y, const Real& z) {
+    const Real sum = x * x + y * y + z * z;
+    const MaskOf<Real> plain = (sum > Real(DBL_MIN)) & (sum <= Real(DBL_MAX));
+    if (all(plain)) {
+        return square_root(sum);
     }
-    return std::hypot(std::hypot(x, y), z);
+    const auto scaled = [](double a, double b, double c) { return std::hypot(std::hypot(a, b), c); };
+    return select(plain, square_root(sum), each_lane(scaled, x, y, z));
 }
 
 // Distance of the periapsis of the orbit of s, from the angular momentum and
 // the eccentricity that alpha = v^2 - 2 mu / r gives: 0 for a radial orbit.
-double periapsis_distance(const StateVector& s, double alpha, double mu);
+template <class Real>
+Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& mu) {
+    const Real zero = 0.0;
+    const Real one = 1.0;
+    const Real hx = s.ry * s.vz - s.rz * s.vy;
+    const Real hy = s.rz * s.vx - s.rx * s.vz;
+    const Real hz = s.rx * s.vy - s.ry * s.vx;
+    const Real h2 = hx * hx + hy * hy + hz * hz;
+    // The square root of max(0, e^2), 0 for a NaN.
+    const Real e_squared = one + alpha * h2 / (mu * mu);
+    const Real e = square_root(select(e_squared > zero, e_squared, zero));
+    return (h2 / mu) / (one + e);
+}
 
 // Bound of the root: the distance never falls below the periapsis, and the
 // time of flight is the integral of the distance over psi, so the root lies

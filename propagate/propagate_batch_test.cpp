@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -57,7 +58,10 @@ std::vector<Result> scalar_results(const std::vector<PropagationInput>& problems
 // The ways a batch runs: the entry point, in lanes where the processor has
 // them; problem by problem, as it runs elsewhere; and in chunks on three
 // threads, or on one for each hardware thread.
-enum class Way { entry_point, one_by_one, three_threads, all_threads };
+enum class Way { entry_point, one_by_one, lanes, three_threads, all_threads };
+
+// What the lanes took in the last batch run Way::lanes.
+LaneCounts lane_counts;
 
 std::vector<Result> batch_results(const std::vector<PropagationInput>& problems, Way way, std::size_t& solved) {
     std::vector<PropagationInput> inputs = problems;
@@ -70,6 +74,10 @@ std::vector<Result> batch_results(const std::vector<PropagationInput>& problems,
     } else if (way == Way::one_by_one) {
         int all_raised = 0;
         solved = propagate_one_by_one(inputs, BatchOutputs{outputs, reports, faults}, all_raised);
+    } else if (way == Way::lanes) {
+        int all_raised = 0;
+        lane_counts = LaneCounts{};
+        solved = propagate_in_lanes(inputs, BatchOutputs{outputs, reports, faults}, all_raised, &lane_counts);
     } else {
         solved = propagate_parallel(inputs, outputs, reports, faults, way == Way::three_threads ? 3 : 0);
     }
@@ -262,6 +270,23 @@ TEST(PropagateBatch, BitIdenticalToTheScalarRoutineOnARandomMix) {
 TEST(PropagateBatch, ProblemByProblemBitIdenticalToo) {
     expect_bit_identical(reference_problems(), Way::one_by_one);
     expect_bit_identical(random_problems(5000), Way::one_by_one);
+}
+
+// On a processor with AVX2 the batch takes the lanes: the solves of the
+// mix run in them, and most of its states are formed there too, bit for bit
+// the scalar routine's.
+TEST(PropagateBatch, TheLanesSolveAndFormWhereTheProcessorHasAVX2) {
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx2")) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    ASSERT_TRUE(lanes_available());
+    const std::vector<PropagationInput> problems = random_problems(20'000);
+    expect_bit_identical(problems, Way::lanes);
+    std::printf("lanes: %zu of %zu solved, %zu formed\n", lane_counts.solved_in_lanes, problems.size(),
+                lane_counts.formed_in_lanes);
+    EXPECT_GT(lane_counts.solved_in_lanes, problems.size() / 2);
+    EXPECT_GT(lane_counts.formed_in_lanes, problems.size() / 4);
 }
 
 // Batches shorter than the lanes, or ending part-way through them.

@@ -32,81 +32,10 @@ double periapsis_starting_psi(const PropagationProblem& p, const Bracket& b, dou
     return starting_psi(b, p.t, p.r0, 0.0);
 }
 
-// The new state of a solved flight, and the coefficients it is formed with.
-LagrangeCoefficients form_state(const PreparedPropagation& prepared, const StateVector& start,
-                                const TimeEquationEvaluation& final, StateVector& output) {
-    const PropagationProblem& p = prepared.problem;
-    const LagrangeCoefficients fg = lagrange_coefficients(p, final);
-    if (prepared.anchored) {
-        state_from_f_and_g_at_periapsis(start, p, final, fg, output);
-    } else {
-        state_from_f_and_g(start, fg, output);
-    }
-    return fg;
-}
-
-// Leaves the fault flags raised before the solve, and those that forming
-// the state raises when it is given out as solved (state_formed), and
-// returns them. The flags are read once: where none was raised since the
-// solve began, that is all. Otherwise they are put back as they were before
-// it, and the state is formed once more, which writes the same bits and
-// raises its own faults again.
-int settle_fault_flags(const PreparedPropagation& prepared, const StateVector& start,
-                       const TimeEquationEvaluation* state_formed, StateVector& output) {
-    const int before = prepared.flags_before_solve;
-    const int raised = raised_arithmetic_faults();
-    if (raised == before) {
-        return raised;
-    }
-    clear_arithmetic_faults_except(before);
-    if (state_formed == nullptr) {
-        return before;
-    }
-    form_state(prepared, start, *state_formed, output);
-    return raised_arithmetic_faults();
-}
-
-// Everything after the solve but the fault flags: the new state, the
-// estimate and the report, and the psi written back.
-bool finish_solved_flight(PropagationInput& input, const PreparedPropagation& prepared,
-                          const TimeEquationSolution& solution, StateVector& output, PropagationReport& report) {
-    const PropagationProblem& p = prepared.problem;
-    const StateVector& start = solved_start(prepared, input);
-    report.evaluations = solution.evaluations;
-    if (!solution.solved) {
-        return false;
-    }
-
-    // The new state, and what rounding leaves of its accuracy. The estimate
-    // raises no fault of its own; nor does a state that is not given out as
-    // solved, whose overflow only shows how far it is off.
-    const LagrangeCoefficients fg = form_state(prepared, start, solution.final, output);
-    const double removed_time_error = prepared.periods.time_error;
-    if (prepared.anchored) {
-        report.error_estimate = estimate_anchored_error(prepared.anchor, input.t, p, solution.final, fg, output,
-                                                        removed_time_error, prepared.terms);
-    } else {
-        report.error_estimate =
-            estimate_propagation_error(start, p, solution.final, fg, output, removed_time_error, prepared.terms);
-    }
-    if (!(report.error_estimate <= propagation_accuracy_limit)) {
-        report.outcome = PropagationOutcome::too_inaccurate;
-        return false;
-    }
-    input.psi = prepared.psi_offset != 0.0 ? solution.psi - prepared.psi_offset : solution.psi;
-    report.outcome = PropagationOutcome::solved;
-    return true;
-}
-
 }  // namespace
-
-int propagation_fault_flags() {
-    return arithmetic_fault_flags;
-}
 
 bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared) {
     PropagationProblem& p = prepared.problem;
-    prepared.terms = nullptr;
     if (!set_up_problem(input, p)) {
         return false;
     }
@@ -150,22 +79,33 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
     return true;
 }
 
-bool complete_propagation(PropagationInput& input, const PreparedPropagation& prepared,
-                          const BracketedIteration& iteration, StateVector& output, PropagationReport& report,
-                          int& faults) {
-    // The solve's end; trials that overflow only narrow the bracket.
-    TimeEquationSolution solution;
-    complete_solve(prepared.problem, solved_start(prepared, input), iteration, solution);
-    return complete_solved_propagation(input, prepared, solution, output, report, faults);
+double form_state(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
+                  const InheritedErrors& inherited, StateVector& output, FaultScope& faults, ErrorEstimateTerms* terms) {
+    const LagrangeOf<double> fg = lagrange_coefficients(p, ev);
+    state_from_f_and_g(s, p, ev, fg, inherited.from_periapsis, output);
+    faults.keep();
+    const double error = estimate_error(s, p, ev, fg, output, inherited, terms);
+    faults.discard();
+    return error;
 }
 
-bool complete_solved_propagation(PropagationInput& input, const PreparedPropagation& prepared,
-                                 const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
-                                 int& faults) {
-    const bool solved = finish_solved_flight(input, prepared, solution, output, report);
-    // A state is given out where the flight is solved.
-    faults = settle_fault_flags(prepared, solved_start(prepared, input), solved ? &solution.final : nullptr, output);
-    return solved;
+bool finish_propagation(PropagationInput& input, const PreparedPropagation& prepared,
+                        const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
+                        FaultScope& faults, ErrorEstimateTerms* terms) {
+    report.evaluations = solution.evaluations;
+    if (!solution.solved) {
+        return false;
+    }
+    // A state that is not given out as solved raises no fault: its overflow
+    // only shows how far it is off.
+    const StateVector& start = solved_start(prepared, input);
+    report.error_estimate =
+        form_state(start, prepared.problem, solution.final, inherited_errors(prepared, input), output, faults, terms);
+    if (!give_out(input, prepared.psi_offset, solution.psi, report)) {
+        faults.drop_kept();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -178,17 +118,18 @@ bool propagate_into(PropagationInput& input, StateVector& output, PropagationRep
     PropagationReport& outcome = report != nullptr ? *report : ignored;
     outcome = PropagationReport{PropagationOutcome::unsolved, 0, 0.0};
 
-    const int flags_before = raised_arithmetic_faults();
+    FaultScope faults;
     PreparedPropagation prepared;
     if (!prepare_propagation(input, prepared)) {
         return false;
     }
-    prepared.flags_before_solve = flags_before;
-    prepared.terms = terms;
     BracketedIteration iteration;
     iterate_in_bracket(prepared.problem, prepared.bracket, prepared.psi, iteration);
-    int faults = 0;
-    return complete_propagation(input, prepared, iteration, output, outcome, faults);
+    TimeEquationSolution solution;
+    continue_solve(prepared.problem, solved_start(prepared, input), iteration, solution);
+    // Trials that overflowed only narrowed the bracket.
+    faults.discard();
+    return finish_propagation(input, prepared, solution, output, outcome, faults, terms);
 }
 
 // The state formed apart and written once at the end, so that output may

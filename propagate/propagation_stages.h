@@ -1,10 +1,14 @@
-// The stages of propagate_universal, each callable on its own: the set-up
-// and the time equation, the bracketed iteration, and what follows it. A
-// caller that runs the first stages itself (over many problems at once, say)
-// and hands each result to complete_propagation gets, bit for bit, what
+// The stages of propagate_universal, each callable on its own: the set-up,
+// the solve of the time equation, and the state with its estimate. A caller
+// that runs the solves itself (over many problems at once, say) and forms
+// the states with the same templates gets, bit for bit, what
 // propagate_universal gives.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
+#include "common/arithmetic_faults.h"
 #include "propagate/accuracy_estimate.h"
 #include "propagate/bracketed_iteration.h"
 #include "propagate/continuation.h"
@@ -26,10 +30,6 @@ struct PreparedPropagation {
     PeriapsisAnchor anchor;      // where, when anchored
     WholePeriods periods;        // the whole periods taken out of its time
     double psi_offset;           // psi of the problem solved less psi from the start
-    int flags_before_solve;      // fault flags raised before the preparation's own,
-                                 // which the caller sets
-    ErrorEstimateTerms* terms;   // where the estimate's terms go; none when null,
-                                 // as the preparation leaves it
 };
 
 // The initial state of the problem solved for input: the anchor's periapsis
@@ -39,39 +39,63 @@ inline const StateVector& solved_start(const PreparedPropagation& prepared, cons
 }
 
 // Sets up the problem of input; for a flight that heads in from far out,
-// re-anchors it at periapsis (the problem is then the flight from periapsis by
-// tau0 + t); and takes the whole periods out of a flight of many revolutions
-// of an ellipse. False, with the fault flags raised, when the set-up faults (an
+// re-anchors it at periapsis (the problem is then the flight from periapsis
+// by tau0 + t); and takes the whole periods out of a flight of many
+// revolutions of an ellipse.
+// Returns false, with the fault flags raised, when the set-up faults (an
 // initial position of zero length, a state whose set-up overflows). A set-up
-// that succeeds raises none, and what the rest raises is cleared after the
-// solve: the caller sets flags_before_solve to the flags raised before the
-// call, as it knows them (raised_arithmetic_faults(), or none after a clear).
+// that succeeds raises none but what its trial evaluations raise.
 bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared);
 
-// Everything after the bracketed iteration of a prepared flight: the
-// continuation where it left the equation unsolved, the new state, the
-// accuracy estimate and the report, with the return value, the output, the
-// psi written back and the fault flags of propagate_universal. The flags
-// raised since the preparation began are cleared, except those of a state
-// given out as solved; faults receives the flags then raised.
-bool complete_propagation(PropagationInput& input, const PreparedPropagation& prepared,
-                          const BracketedIteration& iteration, StateVector& output, PropagationReport& report,
-                          int& faults);
+// The errors the solve of prepared inherits from the flight of input (of
+// whole periods taken out, of the time and state at periapsis).
+inline InheritedErrors inherited_errors(const PreparedPropagation& prepared, const PropagationInput& input) {
+    const double time_error = prepared.periods.time_error;
+    if (!prepared.anchored) {
+        return InheritedErrors{time_error, -1.0, false, 0.0, time_error};
+    }
+    // The time of the flight from periapsis, tau0 + t, carries the error of
+    // tau0 and its own rounding.
+    const PeriapsisAnchor& anchor = prepared.anchor;
+    const double tau_error = time_error + anchor.time_error + DBL_EPSILON * (std::fabs(anchor.tau0) + std::fabs(input.t));
+    return InheritedErrors{tau_error, anchor.alpha_rounding, true, anchor.state_error, time_error};
+}
 
-// complete_propagation for a flight whose solve the caller completed
-// (complete_solve, or its steps from start_solve_completion on), from
-// there on: the same results and fault flags.
-bool complete_solved_propagation(PropagationInput& input, const PreparedPropagation& prepared,
-                                 const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
-                                 int& faults);
+// The state at the end of the solved flight of p from s (solved by ev) into
+// output, and its estimated relative error: the faults that forming the
+// state raises are kept in faults, those of the estimate dropped; terms,
+// when given, receives the estimate's terms.
+double form_state(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
+                  const InheritedErrors& inherited, StateVector& output, FaultScope& faults,
+                  ErrorEstimateTerms* terms = nullptr);
+
+// The outcome of a flight whose state has the estimate in report: solved
+// when it is within propagation_accuracy_limit (input.psi then receives psi
+// less psi_offset, the psi from the start), else too inaccurate. Returns
+// whether it was solved.
+inline bool give_out(PropagationInput& input, double psi_offset, double psi, PropagationReport& report) {
+    if (!(report.error_estimate <= propagation_accuracy_limit)) {
+        report.outcome = PropagationOutcome::too_inaccurate;
+        return false;
+    }
+    input.psi = psi_offset != 0.0 ? psi - psi_offset : psi;
+    report.outcome = PropagationOutcome::solved;
+    return true;
+}
+
+// Everything after the solve of a prepared flight of input: the state, the
+// estimate and the report, with the return value, the output, the psi
+// written back and the fault flags of propagate_universal. faults begins
+// where the solve ended, its trials' flags discarded; it keeps the faults
+// of a state given out as solved, and drops the others. terms as above.
+bool finish_propagation(PropagationInput& input, const PreparedPropagation& prepared,
+                        const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
+                        FaultScope& faults, ErrorEstimateTerms* terms = nullptr);
 
 // propagate_universal, with the terms of the error estimate of a solved
 // flight (or of one too inaccurate) written to terms: what the accuracy
 // tests weigh the estimate by.
 bool propagate_with_estimate_terms(PropagationInput& input, StateVector& output, PropagationReport& report,
                                    ErrorEstimateTerms& terms);
-
-// The fault flags that the stages test and clear.
-int propagation_fault_flags();
 
 }  // namespace twobody

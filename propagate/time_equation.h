@@ -51,7 +51,7 @@ bool set_up_problem(const PropagationInput& input, PropagationProblem& problem);
 // Evaluates the time equation at psi: the series of z = alpha psi^2 summed
 // after quartering z into [-1, 1] and then doubled back. ev.finite is false
 // when z or anything after it overflowed; the other fields are then not to
-// be used (for double they are left as they were).
+// be used.
 template <class Real>
 void evaluate_time_equation(const ProblemOf<Real>& p, const Real& psi, EvaluationOf<Real>& ev) {
     using Mask = MaskOf<Real>;

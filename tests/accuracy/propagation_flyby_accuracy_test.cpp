@@ -225,10 +225,9 @@ TEST(PropagationErrorEstimate, TimeLeftBySolveStoppedShortIsEstimatedTightly) {
         for (const double offset : {1e-10, -1e-10}) {
             PropagationInput input{f.start, f.t, f.mu, 0.0};
             PreparedPropagation prepared{};
+            FaultScope faults;
             ASSERT_TRUE(prepare_propagation(input, prepared)) << describe("propagation.tsv", f);
-            prepared.flags_before_solve = raised_arithmetic_faults();
             ErrorEstimateTerms terms{};
-            prepared.terms = &terms;
             TimeEquationSolution short_of_root{};
             const double root = solved.psi + prepared.psi_offset;
             evaluate_time_equation(prepared.problem, root + offset * root, short_of_root.final);
@@ -237,8 +236,7 @@ TEST(PropagationErrorEstimate, TimeLeftBySolveStoppedShortIsEstimatedTightly) {
             short_of_root.solved = true;
             StateVector end{};
             PropagationReport report{};
-            int faults = 0;
-            complete_solved_propagation(input, prepared, short_of_root, end, report, faults);
+            finish_propagation(input, prepared, short_of_root, end, report, faults, &terms);
             const double error = relative_state_error(f.reference, end);
             flights += 1;
             bool leads = true;
