@@ -62,6 +62,15 @@ void propagate_flights(const StateVector* states, int count, double mu, double t
     }
 }
 
+std::string describe_uncertainty(double error_estimate) {
+    if (error_estimate < 1.0) {
+        char why[96];
+        std::snprintf(why, sizeof why, "rounding leaves it uncertain by %.1g of its size", error_estimate);
+        return why;
+    }
+    return "rounding leaves none of its digits";
+}
+
 std::string describe_flight_failure(double t, const Flight& flight) {
     char time[shortest_text_capacity + 1] = {};
     *write_shortest(time, t) = '\0';
@@ -72,13 +81,7 @@ std::string describe_flight_failure(double t, const Flight& flight) {
     case FlightStatus::arithmetic_fault:
         return what + describe_arithmetic_faults(flight.faults);
     case FlightStatus::too_inaccurate:
-        if (flight.error_estimate < 1.0) {
-            char why[96];
-            std::snprintf(why, sizeof why, "rounding leaves it uncertain by %.1g of its size",
-                          flight.error_estimate);
-            return what + why;
-        }
-        return what + "rounding leaves none of its digits";
+        return what + describe_uncertainty(flight.error_estimate);
     case FlightStatus::unsolved:
         return what + "the time equation could not be solved";
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cli/flight.h"
 #include "cli/numbers.h"
 
 namespace twobody {
@@ -46,6 +47,8 @@ std::string describe_failure(const LambertProblem& p, const LambertReport& repor
                ": the least is " + shortest(report.least_time);
     case LambertOutcome::unsolved:
         return "the time equation could not be solved";
+    case LambertOutcome::too_inaccurate:
+        return describe_uncertainty(report.error_estimate);
     }
     return "";
 }

@@ -180,8 +180,7 @@ double error_estimate(const TransferGeometry& g, const Root& root) {
     const double y = at.y;
     // The error of x.
     const double time_rounding = unit_roundoff * (8.0 * at.magnitude + 4.0 * g.t);
-    const double half_angle_rounding = g.plane == LambertPlane::of_positions
-                                           ? 2.0 + 2.0 / g.sin_theta : 2.0;
+    const double half_angle_rounding = g.half_angle_from_sine ? 2.0 + 2.0 / g.sin_theta : 2.0;
     const double lambda_error = unit_roundoff * (4.0 * std::fabs(g.lambda) * half_angle_rounding + 2.0);
     const double dt_dlambda = 2.0 * g.lambda * g.lambda / y;
     // What the last step leaves, bounded as if the iteration were of third
@@ -214,6 +213,8 @@ double error_estimate(const TransferGeometry& g, const Root& root) {
     }
     return worst;
 }
+
+bool finite(const Vector3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
 void write_report(LambertReport* report, LambertOutcome outcome, LambertPlane plane, int iterations,
                   double estimate, double x, double least) {
@@ -284,9 +285,11 @@ bool solve_lambert(const LambertProblem& problem, LambertSolution& solution, Lam
     const Speeds v = speeds_of(g, root.x, y);
     solution.v1 = combined(v.vr1, g.ir1, v.vt1, g.it1);
     solution.v2 = combined(v.vr2, g.ir2, v.vt2, g.it2);
-    write_report(report, LambertOutcome::solved, g.plane, evaluations, error_estimate(g, root),
-                 root.x, least);
-    return true;
+    const double estimate = finite(solution.v1) && finite(solution.v2) ? error_estimate(g, root) : INFINITY;
+    const bool accurate = estimate <= lambert_accuracy_limit;
+    write_report(report, accurate ? LambertOutcome::solved : LambertOutcome::too_inaccurate, g.plane,
+                 evaluations, estimate, root.x, least);
+    return accurate;
 }
 
 int lambert_revolutions_max(const LambertProblem& problem) {

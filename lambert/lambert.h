@@ -53,7 +53,12 @@ enum class LambertOutcome {
                     // r1 equal to r2
     no_solution,    // no transfer of N revolutions takes as little as t
     unsolved,       // the time equation could not be solved
+    too_inaccurate, // solved, but the estimate exceeds lambert_accuracy_limit:
+                    // v1 and v2 are written, not to be trusted
 };
+
+// The relative error beyond which velocities are not given out as solved.
+inline constexpr double lambert_accuracy_limit = 1e-5;
 
 // The plane the transfer was solved in.
 enum class LambertPlane {
@@ -95,8 +100,9 @@ struct LambertReport {
 // least time of N revolutions is the minimum of T(x), found by Halley's
 // iteration (Izzo).
 //
-// Returns true when solved: solution holds v1 and v2. Otherwise solution
-// is not written. report, when given, holds the outcome, the plane, the
+// Returns true when solved: solution holds v1 and v2, accurate to within
+// lambert_accuracy_limit by the estimate. Otherwise solution is not
+// written, except when too_inaccurate. report, when given, holds the outcome, the plane, the
 // number of evaluations, the error estimate (from the residual of the time
 // equation and the rounding of each stage: the geometry, T(x), the
 // velocities), the x of the solution and, for N >= 1, the least time.

@@ -91,6 +91,17 @@ TEST(Lambert, ProblemsWithoutASolutionSayWhy) {
     EXPECT_GT(report.least_time, too_fast.t);
 }
 
+// Opposite positions 1e-15 off the line: the plane rests on the rounding of
+// their cross product, and the velocities are given but not as solved.
+TEST(Lambert, ATransferOfUncertainPlaneIsTooInaccurate) {
+    LambertSolution solution{};
+    LambertReport report{};
+    EXPECT_FALSE(solve_lambert(problem_of({1, 0, 0}, {-1, 1e-15, 0}, 3.0), solution, &report));
+    EXPECT_EQ(report.outcome, LambertOutcome::too_inaccurate);
+    EXPECT_GT(report.error_estimate, lambert_accuracy_limit);
+    EXPECT_LT(std::fabs(solution.v1.y - 1.0), 1e-3);
+}
+
 // Transfers known in closed form: a quarter of a circular orbit, either
 // way about the normal, and the Hohmann transfer of 180 degrees about a
 // normal, prograde and retrograde.

@@ -89,6 +89,7 @@ LambertOutcome set_up_geometry(const LambertProblem& p, TransferGeometry& g) {
     g.sin_theta = cross_length / r1r2;
     double one_plus = 0.0;   // 1 + cos theta = 2 cos^2(theta / 2)
     double one_minus = 0.0;  // 1 - cos theta = 2 sin^2(theta / 2)
+    g.half_angle_from_sine = cos_theta < 0.0;
     if (cos_theta >= 0.0) {
         one_plus = 1.0 + cos_theta;
         one_minus = g.sin_theta * g.sin_theta / one_plus;
@@ -117,6 +118,7 @@ LambertOutcome set_up_geometry(const LambertProblem& p, TransferGeometry& g) {
             return LambertOutcome::no_plane;
         }
         g.plane = LambertPlane::of_normal;
+        g.half_angle_from_sine = false;
         one_minus = 2.0;
         one_plus = 0.0;
     }

@@ -23,6 +23,9 @@ struct TransferGeometry {
     double gamma;         // sqrt(mu s / 2), length/time
     double t;             // non-dimensional time t sqrt(2 mu / s^3)
     double sin_theta;     // |sin theta| of the transfer angle theta
+    bool half_angle_from_sine;  // cos(theta / 2) from sin theta (theta beyond
+                                // 90 degrees of r1): it carries the cross
+                                // product's rounding, 1 / sin theta of itself
     LambertPlane plane;
 };
 
