@@ -27,33 +27,28 @@ def test_states_against_times_give_a_grid():
             np.testing.assert_array_equal(grid.v[n, m], one.v)
 
 
-@pytest.mark.parametrize("result", [
-    lambda: twobody.propagate(LEO_R[None], LEO_V, [[100.0], [200.0]], EARTH_MU),
-    lambda: twobody.state_to_elements(np.tile(LEO_R, (4, 1))[::2], LEO_V, [EARTH_MU, 1e6]),
-    lambda: twobody.elements_to_state(7000.0, [0.0, 0.1, 0.2], 30.0, 40.0, 50.0, [[0.0], [90.0]], EARTH_MU),
+@pytest.mark.parametrize("result, shape", [
+    (lambda: twobody.propagate(LEO_R[None], LEO_V, [[100.0], [200.0]], EARTH_MU), (2, 1)),
+    (lambda: twobody.state_to_elements(np.tile(LEO_R, (4, 1))[::2], LEO_V, [EARTH_MU, 1e6]), (2,)),
+    (lambda: twobody.elements_to_state(7000.0, [0.0, 0.1, 0.2], 30.0, 40.0, 50.0, [[0.0], [90.0]], EARTH_MU),
+     (2, 3)),
 ])
-def test_results_are_contiguous_arrays_of_the_broadcast_shape(result):
-    got = result()
-    shapes = {name: np.shape(value) for name, value in got._asdict().items()}
-    base = shapes["status"]
-    assert base == (2, 1) or base == (2,) or base == (2, 3)
-    for name, value in got._asdict().items():
+def test_results_are_contiguous_arrays_of_the_broadcast_shape(result, shape):
+    for name, value in result()._asdict().items():
         assert value.flags.c_contiguous, name
-        expected_shape = base + (3,) if name in ("r", "v") else base
-        assert value.shape == expected_shape, name
-        kind = {"status": np.uint8, "notices": np.uint16}.get(name, np.float64)
-        assert value.dtype == kind, name
+        assert value.shape == (shape + (3,) if name in ("r", "v") else shape), name
+        assert value.dtype == {"status": np.uint8, "notices": np.uint16}.get(name, np.float64), name
 
 
 def test_integers_lists_and_single_precision_are_taken_as_doubles():
-    as_doubles = twobody.propagate(LEO_R, LEO_V, 1500.0, EARTH_MU)
-    converted = twobody.propagate([7000, 100, -50], LEO_V.astype(np.float32).astype(np.float64),
-                                  np.int64(1500), np.float32(EARTH_MU).astype(np.float64))
-    np.testing.assert_array_equal(converted.r, twobody.propagate(LEO_R, LEO_V, 1500.0, np.float64(np.float32(EARTH_MU))).r)
+    single = LEO_V.astype(np.float32)
+    converted = twobody.propagate([7000, 100, -50], single, np.int64(1500), np.float32(EARTH_MU))
+    as_doubles = twobody.propagate(LEO_R, single.astype(np.float64), 1500.0, np.float64(np.float32(EARTH_MU)))
+    np.testing.assert_array_equal(converted.r, as_doubles.r)
+    assert converted.r.dtype == np.float64
     ints = twobody.elements_to_state(7000, 0, 30, 40, 50, 60, 398600)
     floats = twobody.elements_to_state(7000.0, 0.0, 30.0, 40.0, 50.0, 60.0, 398600.0)
     np.testing.assert_array_equal(ints.r, floats.r)
-    assert as_doubles.r.dtype == np.float64
 
 
 def test_strided_and_transposed_inputs_give_the_same_bits():
