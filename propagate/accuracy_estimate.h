@@ -32,7 +32,6 @@ struct ErrorEstimateTerms {
     double whole_periods;    // the error of the whole periods taken out
     double periapsis_time;   // the error of the time from periapsis
     double periapsis_state;  // the error of the periapsis state, grown
-    double closeness;        // a flight from far out not flown from periapsis
 };
 
 // Errors that a solve inherits from the flight it stands for.
@@ -72,12 +71,12 @@ inline Real smaller(const Real& a, const Real& b) {
 //      error of the periodic parts);
 //   2. the rounding of alpha, which shifts the mean motion;
 //   3. the rounding of the largest terms of the f and g sums;
-//   4. for a flight that heads in from far out towards a nearer end or
-//      periapsis, the ratio of its start's distance to the nearest one
-//      (squared on an ellipse, cubed on a hyperbola, as measured);
-//   5. for a flight from periapsis, the error of the periapsis state;
+//   4. for a flight from periapsis, the error of the periapsis state;
 // plus the errors it inherits. Infinite for a radial flight that has passed
-// through the centre. Raises no fault of its own where the state is finite.
+// through the centre, or whose nearest distance (the periapsis where it
+// passes one) is zero. A flight heading in from far out loses no more than
+// the largest terms of its sums give, as measured on flights from just
+// short of the distances beyond which they are flown from periapsis. Raises no fault of its own where the state is finite.
 // terms, when given (for double), receives the estimate's terms.
 template <class Real>
 Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const EvaluationOf<Real>& ev,
@@ -150,9 +149,10 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real position_error = (rounding * position_terms + time_error * v1) / r1;
     const Real velocity_error = (rounding * velocity_terms + time_error * acceleration) / v1;
 
-    // The loss of a flight from far out (4): it passes the periapsis when it
-    // heads in at the start and out at the end (in the direction of time),
-    // or sweeps half an ellipse or more.
+    // The nearest distance, the periapsis where the flight passes it: when
+    // it heads in at the start and out at the end (in the direction of
+    // time), or sweeps half an ellipse or more. Nothing is left of a flight
+    // for which that is zero.
     const Real sigma1 = output.rx * output.vx + output.ry * output.vy + output.rz * output.vz;
     const Mask heads_in = sigma0 * t < zero;
     const Mask heads_out = sigma1 * t >= zero;
@@ -168,9 +168,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
                                            select(passes_periapsis, mu, one));
         nearest = select(passes_periapsis, rp, nearest);
     }
-    const Real closeness = r0 / nearest;
-    const Real closeness_loss = select(alpha > zero, closeness * closeness * closeness, closeness * closeness);
-    const Real error = larger(position_error, velocity_error) + eps * closeness_loss;
+    const Real error = select(nearest > zero, larger(position_error, velocity_error), Real(INFINITY));
     const Real from_start = select(through_centre, Real(INFINITY), error);
     if constexpr (std::is_same_v<Real, double>) {
         if (terms != nullptr) {
@@ -187,11 +185,10 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
             terms->whole_periods = inherited.periods_time * time_scale;
             terms->periapsis_time = (inherited.time - inherited.periods_time) * time_scale;
             terms->periapsis_state = inherited.from_periapsis ? periapsis_error_growth * inherited.state_error : 0.0;
-            terms->closeness = DBL_EPSILON * closeness_loss;
         }
     }
 
-    // From periapsis (5).
+    // From periapsis (4).
     return select(inherited.from_periapsis, from_start + Real(periapsis_error_growth) * inherited.state_error,
                   from_start);
 }

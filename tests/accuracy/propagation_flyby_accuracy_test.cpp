@@ -156,7 +156,6 @@ constexpr NamedTerm estimate_terms[] = {
     {"whole periods", &ErrorEstimateTerms::whole_periods},
     {"periapsis time", &ErrorEstimateTerms::periapsis_time},
     {"periapsis state", &ErrorEstimateTerms::periapsis_state},
-    {"closeness", &ErrorEstimateTerms::closeness},
 };
 
 // On some reference flight where it is the largest, the estimate is at

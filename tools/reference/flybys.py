@@ -176,6 +176,28 @@ def eccentric_ellipse(rng):
     return through(rng, rp, e, mu, log_uniform(rng, 10.0 * rp, far), log_uniform(rng, 10.0 * rp, far))
 
 
+def below_threshold(rng):
+    """Heading in from short of the distances beyond which a flight is flown
+    from periapsis (10..64 periapsis distances on an ellipse of 1 - e from
+    1e-3 to 0.3, 2..6 on a hyperbola of e - 1 from 1e-2 to 4) to within 3
+    periapsis distances, or through periapsis to as far on the other side."""
+    mu, rp = pick_units(rng)
+    elliptic = rng.random() < 0.5
+    if elliptic:
+        e = 1.0 - log_uniform(rng, 1e-3, 0.3)
+        r_in = log_uniform(rng, 10.0, min(64.0, 0.9 * (1.0 + e) / (1.0 - e))) * rp
+    else:
+        e = hyperbolic_e(rng)
+        r_in = log_uniform(rng, 2.0, 6.0) * rp
+    s = 1 if rng.random() < 0.5 else -1
+    nu0 = anomaly_at_distance(rp, e, r_in, -s)
+    if rng.random() < 0.5:
+        nu1 = anomaly_at_distance(rp, e, rp * rng.uniform(1.0, 3.0), -s)
+    else:
+        nu1 = anomaly_at_distance(rp, e, r_in * rng.uniform(0.5, 1.0), s)
+    return flight(rng, rp, e, mu, nu0, nu1)
+
+
 FLYBY_FAMILIES = [
     # name, drawing function, count
     ("outbound", outbound, 50),
@@ -185,6 +207,7 @@ FLYBY_FAMILIES = [
     ("near_collision", near_collision, 40),
     ("near_parabolic", near_parabolic, 50),
     ("eccentric_ellipse", eccentric_ellipse, 25),
+    ("below_threshold", below_threshold, 60),
 ]
 
 
