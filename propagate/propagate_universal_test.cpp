@@ -80,16 +80,24 @@ TEST(PropagateUniversal, ManyRevolutionsNeedQuarteringAndStillSolve) {
     expect_conserved(start, p.state, earth_mu, 1e-12);
 }
 
+// Also at the apoapsis of an ellipse of 1 - e = 1e-6, from which every
+// other flight is flown by way of periapsis.
 TEST(PropagateUniversal, ZeroTimeGivesTheStateBackAndPsiZero) {
-    const Propagated p = propagate(leo, earth_mu, 0.0, 3.5);
-    ASSERT_TRUE(p.solved);
-    EXPECT_EQ(p.psi, 0.0);
-    EXPECT_EQ(p.state.rx, leo.rx);
-    EXPECT_EQ(p.state.ry, leo.ry);
-    EXPECT_EQ(p.state.rz, leo.rz);
-    EXPECT_EQ(p.state.vx, leo.vx);
-    EXPECT_EQ(p.state.vy, leo.vy);
-    EXPECT_EQ(p.state.vz, leo.vz);
+    const double one_minus_e = 1e-6;
+    const double a = 7000.0 / one_minus_e;
+    const double va = std::sqrt(earth_mu * one_minus_e / (a * (2.0 - one_minus_e)));
+    const StateVector apoapsis{-a * (2.0 - one_minus_e), 0.0, 0.0, 0.0, -va, 0.0};
+    for (const StateVector& start : {leo, apoapsis}) {
+        const Propagated p = propagate(start, earth_mu, 0.0, 3.5);
+        ASSERT_TRUE(p.solved);
+        EXPECT_EQ(p.psi, 0.0);
+        EXPECT_EQ(p.state.rx, start.rx);
+        EXPECT_EQ(p.state.ry, start.ry);
+        EXPECT_EQ(p.state.rz, start.rz);
+        EXPECT_EQ(p.state.vx, start.vx);
+        EXPECT_EQ(p.state.vy, start.vy);
+        EXPECT_EQ(p.state.vz, start.vz);
+    }
 }
 
 // A starting estimate outside the starting bracket (on the wrong side of
