@@ -23,10 +23,16 @@ constexpr double settled_step = 1e-6;
 // narrows any bracket of doubles to one spacing in fewer.
 constexpr int bracket_step_limit = 2200;
 
-// Divisors (2k)(2k + 1) of the series sinh x - x = x^3/6 (1 + x^2/20 (1 +
-// x^2/42 (...))) and of x - sin x, innermost first; for |x| < 1 the terms left out are below
-// 1e-19 of the sum.
-constexpr double sinh_series_divisors[] = {420.0, 342.0, 272.0, 210.0, 156.0, 110.0, 72.0, 42.0, 20.0};
+// The coefficients 1/(2k + 1)! of the series sinh x - x = x^3/3! + x^5/5!
+// + ... (and, with alternating signs, x - sin x), highest first; for |x| < 1
+// the terms left out are below 1e-19 of the sum.
+constexpr double factorial(int n) {
+    return n <= 1 ? 1.0 : n * factorial(n - 1);
+}
+constexpr double sinh_series_coefficients[] = {
+    1.0 / factorial(21), 1.0 / factorial(19), 1.0 / factorial(17), 1.0 / factorial(15),
+    1.0 / factorial(13), 1.0 / factorial(11), 1.0 / factorial(9),  1.0 / factorial(7),
+    1.0 / factorial(5),  1.0 / factorial(3)};
 
 ConicValue value(double x) {
     return ConicValue{x, std::isfinite(x) ? ConicNotice::none : ConicNotice::not_finite};
@@ -49,14 +55,14 @@ constexpr double cancelling_eccentricity = 0.5;
 constexpr int polishing_steps = 4;
 
 // sinh x - x (sign 1) or x - sin x (sign -1), without cancellation for
-// small x: x^3/6 (1 + s x^2/20 (1 + s x^2/42 (...))).
+// small x: x^3 (1/3! + s x^2 (1/5! + s x^2 (...))).
 double series_less_argument(double x, double sign) {
     const double x2 = sign * (x * x);
-    double sum = 1.0;
-    for (const double divisor : sinh_series_divisors) {
-        sum = 1.0 + sum * x2 / divisor;
+    double sum = 0.0;
+    for (const double coefficient : sinh_series_coefficients) {
+        sum = sum * x2 + coefficient;
     }
-    return x * (x * x) / 6.0 * sum;
+    return x * (x * x) * sum;
 }
 
 // The hyperbolic mean anomaly e sinh F - F = (e - 1) sinh F + (sinh F - F)
@@ -123,6 +129,16 @@ double eccentric_anomaly_of_mean(double M, double e) {
 
 bool bad_eccentricity(double e) {
     return !(e >= 0.0);
+}
+
+// The root of the cubic (e - 1) F + e F^3/6 = N, in closed form: with
+// F^3 + p F = q, p = 6 (e - 1)/e and q = 6 N/e, F = 2 sqrt(p/3) sinh(theta)
+// gives 2 (p/3)^(3/2) sinh(3 theta) = q, as Barker's cubic.
+double cubic_root(double n, double e) {
+    const double third_p = 2.0 * (e - 1.0) / e;
+    const double root_third_p = std::sqrt(third_p);
+    const double theta = std::asinh(3.0 * n / (e * third_p * root_third_p)) / 3.0;
+    return 2.0 * root_third_p * std::sinh(theta);
 }
 
 }  // namespace
@@ -245,26 +261,20 @@ double hyperbolic_anomaly_of_mean(double N, double e) {
         return N;
     }
 
-    // The bracket: e sinh F = N + F >= N below, and above the smaller of the
-    // root of the cubic (e - 1) F + e F^3/6 = N (e sinh F - F is at least
-    // that) and the bound of sinh F >= F, (e - 1) sinh F <= N, tightened by
-    // one step of F = asinh((N + F)/e), which maps an upper bound to one.
-    // The cubic, in closed form as Barker's, starts the steps within O(F^5)
-    // of the root near periapsis.
+    // The bracket: 0 below, and above the root of the cubic (e - 1) F +
+    // e F^3/6 = N (e sinh F - F is at least that), or from e = 2 on
+    // asinh(N / (e - 1)) (from sinh F >= F), tightened by one step of
+    // F = asinh((N + F)/e), which maps an upper bound to one; where those
+    // overflow, sinh F - F >= F^3/6 bounds it still. The cubic starts the
+    // steps within O(F^5) of the root near periapsis, the tightened bound
+    // within O(F e^-F) far out.
     const double e_less_1 = e - 1.0;
-    const double third_p = 2.0 * e_less_1 / e;
-    const double root_third_p = std::sqrt(third_p);
-    const double cubic_bound =
-        2.0 * root_third_p * std::sinh(std::asinh(3.0 * n / (e * third_p * root_third_p)) / 3.0);
-    const double linear_bound = std::asinh(n / e_less_1);
-    // Where both overflow (N beyond about 1e292 (e - 1)), sinh F - F >= F^3/6
-    // bounds it still.
-    const double near_bound = std::fmin(cubic_bound, linear_bound);
+    const double near_bound = e >= uncancelled_eccentricity ? std::asinh(n / e_less_1) : cubic_root(n, e);
     const double loose_high = std::isfinite(near_bound) ? near_bound : std::cbrt(6.0) * std::cbrt(n);
-    double low = std::asinh(n / e);
+    double low = 0.0;
     double high = std::fmin(loose_high, std::asinh((n + loose_high) / e));
     if (!(high > low)) {
-        return std::copysign(low, N);
+        return std::copysign(high, N);
     }
 
     // Halley steps from the top of the bracket; each iterate narrows the

@@ -90,12 +90,12 @@ ConicValue conic_anomaly_of_mean(double mean, double e);
 
 // The hyperbolic Kepler equation e sinh F - F = N solved for F, for e > 1
 // and any N, by Halley steps kept inside a bracket that always holds the
-// root: asinh(N/e) <= F <= asinh((N + U)/e) for N > 0, with U the smaller
-// of the root of the cubic (e - 1) F + e F^3/6 = N (in closed form) and
-// asinh(N/(e - 1)) (from sinh F >= F); a step that would leave the bracket
-// is replaced by its midpoint. The residual's split near e = 1 follows
-// Gooding and Odell, "The hyperbolic Kepler equation (and the elliptic
-// equation revisited)", Celestial Mechanics 44 (1988).
+// root: 0 < F <= asinh((N + U)/e) for N > 0, with U the root of the cubic
+// (e - 1) F + e F^3/6 = N (in closed form), or from e = 2 on asinh(N/(e -
+// 1)), each a bound too; a step that would leave the bracket is replaced by
+// its midpoint. The residual's split
+// near e = 1 follows Gooding and Odell, "The hyperbolic Kepler equation (and
+// the elliptic equation revisited)", Celestial Mechanics 44 (1988).
 // Failure: none; a result that is not finite for an input that is not.
 // Notes: (1) the residual is that of mean_anomaly_of_conic, so the root
 // keeps its digits near e = 1; (2) the steps stop once the residual is
