@@ -78,10 +78,6 @@ double solve_in_bracket(double M, double e) {
 
 }  // namespace
 
-double mean_anomaly_of_eccentric(double E, double e) {
-    return E - e * checked_sin(E);
-}
-
 double solve_kepler(double mean_anomaly_deg, double start_deg, double e, int step_cap,
                     double tolerance_rad) {
     // Angles of a full turn or more are brought into (-360, 360), with their

@@ -1,6 +1,8 @@
 // Kepler's equation of the ellipse, E - e sin E = M.
 #pragma once
 
+#include "common/kepler_equation.h"
+
 namespace twobody {
 
 // Returns the eccentric anomaly E, in degrees, for the mean anomaly
@@ -31,10 +33,5 @@ double solve_kepler(double mean_anomaly_deg, double start_deg, double e, int ste
 // the negative root.
 double eccentric_anomaly_degrees(double m_deg, double e);
 
-// Kepler's equation itself: the mean anomaly E - e sin E, in radians, of the
-// eccentric anomaly E (radians) and the eccentricity e, for E as given. An E
-// beyond 2^31 in magnitude is a total loss of its sine ("sin: TLOSS error",
-// the sine taken as 0).
-double mean_anomaly_of_eccentric(double E, double e);
 
 }  // namespace twobody

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/fault_math.h"
+#include "common/kepler_equation.h"
 #include "common/message_sink.h"
 
 namespace twobody {
@@ -234,7 +235,7 @@ double mean_anomaly(const Shape& shape, double theta_e, double big_e, double d) 
         const double folded = shape.one_minus_e * theta_e + shape.e * x_minus_sin(theta_e);
         return d < 0.0 ? two_pi - folded : folded;
     }
-    return big_e - shape.e * checked_sin(big_e);
+    return mean_anomaly_of_eccentric(big_e, shape.e);
 }
 
 }  // namespace
