@@ -45,11 +45,6 @@ int report_error(const char* program, const std::string& message) {
     return failure_status;
 }
 
-void report_math_fault(const char* function, const char* fault) {
-    flush_output();
-    std::fprintf(stderr, "%s: %s\n", function, fault);
-}
-
 void report_line(const char* line) {
     flush_output();
     std::fprintf(stderr, "%s\n", line);

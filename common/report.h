@@ -14,11 +14,6 @@ inline constexpr int failure_status = 1;
 // flushing standard output. Returns failure_status, for the caller to return.
 int report_error(const char* program, const std::string& message);
 
-// Writes "function: fault" and a line end on standard error, after flushing
-// standard output: the line of a math function handed an argument outside
-// its domain, such as "acos: DOMAIN error".
-void report_math_fault(const char* function, const char* fault);
-
 // Writes line and a line end on standard error, after flushing standard
 // output.
 void report_line(const char* line);
