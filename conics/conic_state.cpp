@@ -128,11 +128,8 @@ ConicNotice plane_state_at(const ConicElements& el, ConicPosition kind, double v
         return ConicNotice::not_finite;
     }
     if (kind == ConicPosition::true_anomaly) {
-        if (conic_anomaly_of_true(value, el.e).notice == ConicNotice::beyond_asymptote ||
-            !plane_state_of_true(semi_latus_rectum(el), el.e, value, mu, plane)) {
-            return ConicNotice::beyond_asymptote;
-        }
-        return ConicNotice::none;
+        const bool reached = plane_state_of_true(semi_latus_rectum(el), el.e, value, mu, plane);
+        return reached ? ConicNotice::none : ConicNotice::beyond_asymptote;
     }
     const double mean = kind == ConicPosition::mean_anomaly ? value : mean_motion(el, mu) * value;
     const ConicValue x = conic_anomaly_of_mean(mean, el.e);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "conics/conic_anomaly.h"
 #include "conics/conic_state.h"
@@ -67,6 +68,12 @@ std::string where(const ReferenceTable& table, std::size_t k) {
     return table.rows[k][column_index(table, "class")] + ", row " + std::to_string(k + 1);
 }
 
+// The state in the columns rx .. vz of a row.
+StateVector state_in(const ReferenceTable& table, const std::vector<std::string>& row) {
+    return StateVector{field_value(table, row, "rx"), field_value(table, row, "ry"), field_value(table, row, "rz"),
+                       field_value(table, row, "vx"), field_value(table, row, "vy"), field_value(table, row, "vz")};
+}
+
 ConicValue converted(const std::string& kind, double x, double e) {
     if (kind == "true_to_anomaly") return conic_anomaly_of_true(x, e);
     if (kind == "anomaly_to_true") return true_anomaly_of_conic(x, e);
@@ -100,9 +107,7 @@ TEST(ConicsAccuracy, TimeFromPeriapsisOfEveryConic) {
     std::map<std::string, Worst> groups;
     for (std::size_t k = 0; k < table.rows.size(); ++k) {
         const auto& row = table.rows[k];
-        const StateVector s{field_value(table, row, "rx"), field_value(table, row, "ry"),
-                            field_value(table, row, "rz"), field_value(table, row, "vx"),
-                            field_value(table, row, "vy"), field_value(table, row, "vz")};
+        const StateVector s = state_in(table, row);
         const double reference = field_value(table, row, "t");
         const double cond = field_value(table, row, "cond_t");
         PeriapsisTime got{};
@@ -129,9 +134,7 @@ TEST(ConicsAccuracy, ElementsToStateOfEveryConic) {
         const ConicElements el{size, size, field_value(table, row, "e"), field_value(table, row, "i"),
                                field_value(table, row, "lan"), field_value(table, row, "w")};
         const std::string position = row[column_index(table, "position")];
-        const StateVector reference{field_value(table, row, "rx"), field_value(table, row, "ry"),
-                                    field_value(table, row, "rz"), field_value(table, row, "vx"),
-                                    field_value(table, row, "vy"), field_value(table, row, "vz")};
+        const StateVector reference = state_in(table, row);
         StateVector got{};
         ASSERT_EQ(conic_elements_to_state(el, position_of(position), field_value(table, row, "value"),
                                           field_value(table, row, "mu"), got),

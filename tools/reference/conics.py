@@ -101,9 +101,9 @@ FUNCTIONS = {
 }
 
 
-def conditioning(fn, inputs, held=()):
-    """The largest change of fn when one of the double inputs moves up by
-    one unit in the last place (those in held stay)."""
+def conditioning(fn, inputs, held=(), gap=lambda a, b: abs(a - b)):
+    """The largest change of fn (as gap measures it) when one of the double
+    inputs moves up by one unit in the last place (those in held stay)."""
     base = fn(*inputs)
     worst = mp.mpf(0)
     for k, x in enumerate(inputs):
@@ -111,8 +111,16 @@ def conditioning(fn, inputs, held=()):
             continue
         moved = list(inputs)
         moved[k] = up(x)
-        worst = max(worst, abs(fn(*moved) - base))
+        worst = max(worst, gap(fn(*moved), base))
     return base, worst
+
+
+def state_gap(a, b):
+    """The larger of the position and the velocity change, each relative to
+    the size of b's."""
+    dr = norm(vec([a[j] - b[j] for j in range(3)])) / norm(vec(b[:3]))
+    dv = norm(vec([a[j] - b[j] for j in range(3, 6)])) / norm(vec(b[3:]))
+    return max(dr, dv)
 
 
 def checked(fn, inputs, worst, name, held=()):
@@ -298,22 +306,10 @@ def state_rows(rng, worst):
         fn = lambda size, e, i, lan, w, value, mu: state_of_elements(size, e, i, lan, w, position, value, mu)
         held = (1, 6) if e == 1.0 else (6,)
         with mp.workdps(DPS):
-            base = fn(*inputs)
-            rn = norm(vec(base[:3]))
-            vn = norm(vec(base[3:]))
-            cond = mp.mpf(0)
-            for k, x in enumerate(inputs):
-                if k in held:
-                    continue
-                moved = list(inputs)
-                moved[k] = up(x)
-                other = fn(*moved)
-                cond = max(cond, norm(vec([other[j] - base[j] for j in range(3)])) / rn,
-                           norm(vec([other[j] - base[j] for j in range(3, 6)])) / vn)
+            base, cond = conditioning(fn, inputs, held, state_gap)
         with mp.workdps(CHECK_DPS):
             again = fn(*inputs)
-        worst("conics: elements to state", max(abs(again[j] - base[j]) for j in range(6)) / max(rn, vn),
-              mp.mpf("1e-40"))
+        worst("conics: elements to state", state_gap(again, base), mp.mpf("1e-40"))
         rows.append([cls, position] + [tables.fmt_in(x) for x in (size, e, i, lan, w, value, mu)]
                     + [tables.fmt_out(x) for x in base] + [tables.fmt_out(cond)])
 
