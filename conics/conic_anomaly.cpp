@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/kepler_equation.h"
 #include "common/records.h"
 #include "elem2rv/solve_kepler.h"
 
@@ -47,6 +48,8 @@ double within_half_turn(double x) {
     return std::remainder(x, two_pi);
 }
 
+// The largest |E| the programs' Kepler's equation takes the sine of.
+constexpr double shared_sine_limit = 2147483648.0;
 // Below this e the elliptic mean anomaly E - e sin E loses no digits to
 // cancellation.
 constexpr double cancelling_eccentricity = 0.5;
@@ -79,9 +82,14 @@ double hyperbolic_mean(double F, double e) {
     return hyperbolic_mean_of(F, std::sinh(F), e);
 }
 
-// The elliptic mean anomaly E - e sin E: Kepler's equation as elem2rv
-// evaluates it, or near e = 1 and periapsis (1 - e) sin E + (E - sin E).
+// The elliptic mean anomaly E - e sin E: Kepler's equation as the programs
+// evaluate it, or near e = 1 and periapsis (1 - e) sin E + (E - sin E).
+// Beyond 2^31 radians the programs' sine is a total loss, which they print;
+// the standard sine reduces such an E exactly and prints nothing.
 double elliptic_mean(double E, double e) {
+    if (std::fabs(E) > shared_sine_limit) {
+        return E - e * std::sin(E);
+    }
     if (e < cancelling_eccentricity || std::fabs(E) >= series_anomaly) {
         return mean_anomaly_of_eccentric(E, e);
     }

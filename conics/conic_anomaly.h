@@ -66,10 +66,10 @@ ConicValue true_anomaly_of_conic(double x, double e);
 // Failure: bad_eccentricity; not_finite for an input that is not finite or a
 // mean anomaly beyond the doubles (|F| beyond about 710, |D| beyond about
 // 7e102).
-// Notes: (1) M = E - e sin E is Kepler's equation as elem2rv evaluates it
-// (mean_anomaly_of_eccentric), for E as given, except for |E| < 1 and
+// Notes: (1) M = E - e sin E is Kepler's equation as the programs evaluate
+// it (mean_anomaly_of_eccentric), for E as given, except for |E| < 1 and
 // e >= 0.5, where it is (1 - e) sin E + (E - sin E) with E - sin E from its
-// series; (2) N likewise (e - 1) sinh F + (sinh F - F) for |F| < 1 and
+// series, and beyond 2^31 radians, where the standard sine reduces E; (2) N likewise (e - 1) sinh F + (sinh F - F) for |F| < 1 and
 // e < 2; so both keep their digits near e = 1 and near periapsis; (3)
 // B = D + D^3/3.
 ConicValue mean_anomaly_of_conic(double x, double e);

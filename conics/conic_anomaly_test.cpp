@@ -82,6 +82,14 @@ TEST(ConicAnomaly, RefusesWhatNoConicHas) {
     EXPECT_EQ(conic_anomaly_of_true(119.0 * M_PI / 180.0, 2.0).notice, ConicNotice::none);
     EXPECT_EQ(conic_anomaly_of_true(-121.0 * M_PI / 180.0, 2.0).notice, ConicNotice::beyond_asymptote);
     EXPECT_EQ(mean_anomaly_of_conic(800.0, 2.0).notice, ConicNotice::not_finite);
+    // Regression: beyond 2^31 radians the programs' sine is lost (taken as
+    // 0) and a "sin: TLOSS error" line printed; here E keeps its sine, and
+    // nothing is printed.
+    const double E = 1e12 + 0.25;
+    testing::internal::CaptureStderr();
+    const ConicValue M = mean_anomaly_of_conic(E, 0.5);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(M.value, E);
     EXPECT_EQ(conic_anomaly_of_true(INFINITY, 0.5).notice, ConicNotice::not_finite);
     EXPECT_STRNE(conic_notice_text(ConicNotice::beyond_asymptote), "");
 }
