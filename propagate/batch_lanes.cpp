@@ -44,12 +44,12 @@ struct Lanes {
 };
 
 // One problem's lane of a pack of evaluations, and back.
-TWOBODY_AVX2 TimeEquationEvaluation lane_of(const EvaluationOf<Real>& e, int j) {
+TWOBODY_AVX2_INLINE TimeEquationEvaluation lane_of(const EvaluationOf<Real>& e, int j) {
     return TimeEquationEvaluation{e.psi[j], e.s0[j], e.c1[j], e.c2[j], e.c3[j],
                                   e.g[j],   e.dt[j], e.r[j],  e.finite[j]};
 }
 
-TWOBODY_AVX2 void set_lane(EvaluationOf<Real>& e, int j, const TimeEquationEvaluation& ev) {
+TWOBODY_AVX2_INLINE void set_lane(EvaluationOf<Real>& e, int j, const TimeEquationEvaluation& ev) {
     e.psi.set(j, ev.psi);
     e.s0.set(j, ev.s0);
     e.c1.set(j, ev.c1);
@@ -61,14 +61,14 @@ TWOBODY_AVX2 void set_lane(EvaluationOf<Real>& e, int j, const TimeEquationEvalu
     e.finite.set(j, ev.finite);
 }
 
-TWOBODY_AVX2 void set_lane(BracketOf<Real>& b, int j, const Bracket& bracket) {
+TWOBODY_AVX2_INLINE void set_lane(BracketOf<Real>& b, int j, const Bracket& bracket) {
     b.psi_low.set(j, bracket.psi_low);
     b.psi_high.set(j, bracket.psi_high);
     b.dt_low.set(j, bracket.dt_low);
     b.dt_high.set(j, bracket.dt_high);
 }
 
-TWOBODY_AVX2 void set_lane(ProblemOf<Real>& q, int j, const PropagationProblem& p) {
+TWOBODY_AVX2_INLINE void set_lane(ProblemOf<Real>& q, int j, const PropagationProblem& p) {
     q.r0.set(j, p.r0);
     q.sigma0.set(j, p.sigma0);
     q.alpha.set(j, p.alpha);
@@ -76,7 +76,7 @@ TWOBODY_AVX2 void set_lane(ProblemOf<Real>& q, int j, const PropagationProblem& 
     q.t.set(j, p.t);
 }
 
-TWOBODY_AVX2 void set_lane(LaneState<Real>& s, int j, const StateVector& state) {
+TWOBODY_AVX2_INLINE void set_lane(LaneState<Real>& s, int j, const StateVector& state) {
     s.rx.set(j, state.rx);
     s.ry.set(j, state.ry);
     s.rz.set(j, state.rz);

@@ -24,6 +24,8 @@
 #define TWOBODY_HAS_AVX2_LANES 1
 // Code for AVX2 alone (no FMA): the functions that run the kernel in lanes.
 #define TWOBODY_AVX2 __attribute__((target("avx2")))
+// The same, for the small functions that move one lane, always inlined.
+#define TWOBODY_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 #define TWOBODY_LANES __attribute__((target("avx2"), flatten))
 #endif
 
