@@ -40,16 +40,23 @@ inline Real vector_length(const Real& x, const Real& y, const Real& z) {
     return select(plain, square_root(sum), each_lane(scaled, x, y, z));
 }
 
+// The square of the angular momentum r x v of s, each component rounded
+// as it comes (where r and v are nearly parallel it keeps few digits).
+template <class Real>
+Real plain_angular_momentum_squared(const StateOf<Real>& s) {
+    const Real hx = s.ry * s.vz - s.rz * s.vy;
+    const Real hy = s.rz * s.vx - s.rx * s.vz;
+    const Real hz = s.rx * s.vy - s.ry * s.vx;
+    return hx * hx + hy * hy + hz * hz;
+}
+
 // Distance of the periapsis of the orbit of s, from the angular momentum and
 // the eccentricity that alpha = v^2 - 2 mu / r gives: 0 for a radial orbit.
 template <class Real>
 Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& mu) {
     const Real zero = 0.0;
     const Real one = 1.0;
-    const Real hx = s.ry * s.vz - s.rz * s.vy;
-    const Real hy = s.rz * s.vx - s.rx * s.vz;
-    const Real hz = s.rx * s.vy - s.ry * s.vx;
-    const Real h2 = hx * hx + hy * hy + hz * hz;
+    const Real h2 = plain_angular_momentum_squared<Real>(s);
     // The square root of max(0, e^2), 0 for a NaN.
     const Real e_squared = one + alpha * h2 / (mu * mu);
     const Real e = square_root(select(e_squared > zero, e_squared, zero));

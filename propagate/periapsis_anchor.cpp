@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "propagate/orbit_geometry.h"
 #include "propagate/whole_periods.h"
 
 namespace twobody {
@@ -45,10 +46,7 @@ bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, Peri
     // e^2 = 1 + alpha h^2 / mu^2 with the plain angular momentum, with no
     // square root.
     const double ratio = alpha < 0.0 ? elliptic_anchor_ratio : hyperbolic_anchor_ratio;
-    const double plain_x = s.ry * s.vz - s.rz * s.vy;
-    const double plain_y = s.rz * s.vx - s.rx * s.vz;
-    const double plain_z = s.rx * s.vy - s.ry * s.vx;
-    const double plain_h2 = plain_x * plain_x + plain_y * plain_y + plain_z * plain_z;
+    const double plain_h2 = plain_angular_momentum_squared<double>(s);
     const double w_minus_1 = ratio * plain_h2 / (r0 * mu) - 1.0;
     if (!(w_minus_1 <= 0.0 || 1.0 + alpha * (plain_h2 / (mu * mu)) > w_minus_1 * w_minus_1)) {
         return false;
