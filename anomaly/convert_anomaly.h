@@ -36,4 +36,8 @@ namespace twobody {
 double convert_anomaly(double x_deg, double e, std::int16_t direction,
                        Messages* messages = nullptr);
 
+// The two directions of convert_anomaly.
+inline constexpr std::int16_t eccentric_to_true = 1;
+inline constexpr std::int16_t true_to_eccentric = 0;
+
 }  // namespace twobody

@@ -17,9 +17,6 @@ constexpr const char* program = "anomaly";
 constexpr double built_in_anomaly = 302.4241917;
 constexpr double built_in_eccentricity = 6.769996759e-05;
 
-constexpr std::int16_t eccentric_to_true = 1;
-constexpr std::int16_t true_to_eccentric = 0;
-
 // Prints the inputs of one conversion; direction_line names the direction.
 void print_inputs(double x, double e, const char* direction_line) {
     std::fputs("Inputs: \n", stdout);

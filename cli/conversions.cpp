@@ -15,14 +15,6 @@ namespace twobody {
 
 namespace {
 
-constexpr std::int16_t eccentric_to_true = 1;
-constexpr std::int16_t true_to_eccentric = 0;
-
-bool finite_results(const OrbitalElements& el, const DerivedQuantities& dq) {
-    return is_finite(el) && std::isfinite(dq.true_anom) && std::isfinite(dq.eccen_anom) &&
-           std::isfinite(dq.semi_latus_rectum) && std::isfinite(dq.period);
-}
-
 std::string shortest(double value) {
     char text[shortest_text_capacity];
     return std::string(text, write_shortest(text, value));
@@ -226,7 +218,7 @@ bool compute_elements(const StateVector& state, double mu, OrbitalElements& elem
     clear_arithmetic_faults();
     state_to_elements(state, mu, elements, derived, &messages);
     const int faults = raised_arithmetic_faults();
-    if (faults != 0 || !finite_results(elements, derived)) {
+    if (faults != 0 || !is_finite(elements) || !is_finite(derived)) {
         reason = std::string("cannot compute the elements: ") + describe_arithmetic_faults(faults);
         return false;
     }

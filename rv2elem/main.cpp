@@ -18,11 +18,6 @@ constexpr const char* program = "rv2elem";
 constexpr const char* deck_meanings[] = {
     "position x", "position y", "position z", "velocity x", "velocity y", "velocity z", "mu"};
 
-bool finite_results(const twobody::OrbitalElements& el, const twobody::DerivedQuantities& dq) {
-    return twobody::is_finite(el) && std::isfinite(dq.true_anom) && std::isfinite(dq.eccen_anom) &&
-           std::isfinite(dq.semi_latus_rectum) && std::isfinite(dq.period);
-}
-
 }  // namespace
 
 int main() {
@@ -55,7 +50,7 @@ int main() {
     clear_arithmetic_faults();
     state_to_elements(state, mu, elements, derived);
     const int faults = raised_arithmetic_faults();
-    if (faults != 0 || !finite_results(elements, derived)) {
+    if (faults != 0 || !is_finite(elements) || !is_finite(derived)) {
         return report_arithmetic_fault(program, "the elements", faults);
     }
 

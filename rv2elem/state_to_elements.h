@@ -1,6 +1,8 @@
 // Conversion of a position/velocity state into classical orbital elements.
 #pragma once
 
+#include <cmath>
+
 #include "common/messages.h"
 #include "common/records.h"
 
@@ -13,6 +15,12 @@ struct DerivedQuantities {
     double semi_latus_rectum;  // p = h^2 / mu, length
     double period;             // time; 0 when a is 0 or negative
 };
+
+// Whether all four derived quantities are finite numbers.
+inline bool is_finite(const DerivedQuantities& dq) {
+    return std::isfinite(dq.true_anom) && std::isfinite(dq.eccen_anom) && std::isfinite(dq.semi_latus_rectum) &&
+           std::isfinite(dq.period);
+}
 
 // Converts state (length, length/time) under mu (length^3/time^2) into the
 // classical elements (a, e and the angles i, lan, w, m in degrees) and the
