@@ -20,6 +20,13 @@ enum class NumberRead {
 // double (a zero or a subnormal). value is left as it was unless ok.
 NumberRead read_number(std::string_view text, double& value);
 
+// Reads the real at the start of [first, end), as long as the syntax of
+// read_number lets it run: "1.5e3" of "1.5e3,2", "1" of "1e,". Returns the
+// end of its text, or null when no real begins at first or the real is
+// beyond the range of doubles or below the smallest (which read_number
+// tells apart); value is left as it was then.
+const char* read_leading_number(const char* first, const char* end, double& value);
+
 // Room enough for any text write_shortest gives ("-2.2250738585072014e-308").
 inline constexpr std::size_t shortest_text_capacity = 32;
 

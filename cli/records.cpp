@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -169,9 +170,16 @@ std::string place(const RecordStream& stream, long line, std::size_t column) {
     return where;
 }
 
-std::string line_place(const RecordStream& stream) {
-    return stream.name.empty() ? std::to_string(stream.line)
-                               : stream.name + ":" + std::to_string(stream.line);
+// Sets where to the stream's last line ("LINE" or "FILE:LINE"), in the room
+// where already has: no allocation once it has held a place of the stream.
+void set_line_place(const RecordStream& stream, std::string& where) {
+    char number[24];
+    char* const end = std::to_chars(number, number + sizeof number, stream.line).ptr;
+    where.assign(stream.name);
+    if (!stream.name.empty()) {
+        where += ':';
+    }
+    where.append(number, static_cast<std::size_t>(end - number));
 }
 
 // "field 3 of 6 (rz)"
@@ -386,6 +394,41 @@ bool take_plain_record(const RecordStream& stream, std::string_view line, const 
     return true;
 }
 
+// The quick read of a record line without a header that holds all the
+// layout's values, each a number whose text ends where its field does, and
+// nothing else but a comment: true with values set. False for any other
+// line, which take_plain_record then reads (and describes, when it is bad).
+bool take_plain_numbers(std::string_view line, const RecordLayout& layout, double* values) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const auto skip_blanks = [end](const char* q) {
+        while (q != end && is_blank(*q)) {
+            ++q;
+        }
+        return q;
+    };
+    p = skip_blanks(p);
+    for (int v = 0; v < layout.count; ++v) {
+        if (v > 0) {
+            // Blanks, a comma with any blanks around it, or both.
+            const char* q = skip_blanks(p);
+            if (q != end && *q == ',') {
+                q = skip_blanks(q + 1);
+            } else if (q == p) {
+                return false;
+            }
+            p = q;
+        }
+        const char* const stop = read_leading_number(p, end, values[v]);
+        if (stop == nullptr || (stop != end && !ends_field(*stop))) {
+            return false;
+        }
+        p = stop;
+    }
+    p = skip_blanks(p);
+    return p == end || *p == '#';
+}
+
 // Reads the values of a record line from the columns the header named.
 bool take_header_record(const RecordStream& stream, std::string_view line, const LineFields& fields,
                         const RecordLayout& layout, double* values, RecordPlace& fault) {
@@ -463,6 +506,10 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
         if (stream.line == 1 && line.starts_with(byte_order_mark)) {
             line.remove_prefix(byte_order_mark.size());
         }
+        if (stream.content_seen && stream.header_fields == 0 && take_plain_numbers(line, layout, values)) {
+            set_line_place(stream, fault.where);
+            return RecordRead::record;
+        }
         // A header keeps all its columns; a plain record one more than it
         // needs, to see that there are too many.
         const int capacity = stream.header_fields > 0 || !stream.content_seen
@@ -490,7 +537,7 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
             fault.ends_stream = false;
             return RecordRead::fault;
         }
-        fault.where = line_place(stream);
+        set_line_place(stream, fault.where);
         return RecordRead::record;
     }
 }

@@ -134,6 +134,12 @@ TEST(ReadRecord, ABadLineStopsTheReadingAtItsLineAndColumn) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read_all(c.input).fault, c.fault) << c.input;
+        // After a good line, where the quick read of plain records takes
+        // the line first and must leave every bad one to the full read.
+        const std::string fault = c.fault;
+        const std::size_t colon = fault.find(':');
+        const std::string later = std::to_string(std::stol(fault.substr(0, colon)) + 1) + fault.substr(colon);
+        EXPECT_EQ(read_all("1 2 3 4 5 6\n" + c.input).fault, later) << c.input;
     }
     // The records before the bad line are given.
     EXPECT_EQ(read_all(cases[0].input).records.size(), 1u);
