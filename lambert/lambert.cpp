@@ -23,6 +23,17 @@ constexpr int root_iterations_max = 40;
 // Householder's iteration is of fourth order.
 constexpr double converged_step = 1e-6;
 
+// numerator / denominator into quotient; false, with nothing divided, when
+// the quotient is not a finite number (a flat or overflowed curve).
+bool finite_quotient(double numerator, double denominator, double& quotient) {
+    if (!(std::fabs(numerator) <= DBL_MAX && std::fabs(denominator) > 0.0 && std::fabs(denominator) <= DBL_MAX &&
+          std::fabs(numerator) / DBL_MAX < std::fabs(denominator))) {
+        return false;
+    }
+    quotient = numerator / denominator;
+    return true;
+}
+
 TimeCurve curve_of(const TransferGeometry& g, int revolutions) {
     return TimeCurve{g.lambda, g.chord_ratio, revolutions};
 }
@@ -42,10 +53,12 @@ LeastTime least_time(const TimeCurve& curve) {
     for (int k = 0; k < least_time_iterations_max; ++k) {
         evaluate_time(curve, x, at);
         evaluations += 1;
-        const double step = -2.0 * at.dt * at.d2t / (2.0 * at.d2t * at.d2t - at.dt * at.d3t);
+        double step = 0.0;
+        const bool stepped = finite_quotient(-2.0 * at.dt * at.d2t, 2.0 * at.d2t * at.d2t - at.dt * at.d3t, step);
         double next = x + step;
-        if (!(next > -1.0 && next < 1.0)) {
-            next = step > 0.0 ? 0.5 * (x + 1.0) : 0.5 * (x - 1.0);
+        if (!stepped || !(next > -1.0 && next < 1.0)) {
+            // Halfway to the end the curve falls towards.
+            next = at.dt < 0.0 ? 0.5 * (x + 1.0) : 0.5 * (x - 1.0);
         }
         const bool done = std::fabs(next - x) <= 1e-13;
         x = next;
@@ -80,6 +93,9 @@ double starting_x(const TimeCurve& curve, double t, LambertBranch branch) {
             const double l2 = curve.lambda * curve.lambda;
             return 2.5 * t1 * (t1 - t) / (t * (1.0 - l2 * l2 * curve.lambda)) + 1.0;
         }
+        if (!(t1 > 0.0)) {
+            return 0.0;  // lambda rounded to 1: positions within rounding of each other
+        }
         return std::pow(t / t0, std::log(2.0) / std::log(t1 / t0)) - 1.0;
     }
     const double turns = pi * curve.revolutions;
@@ -97,13 +113,15 @@ struct Root {
     bool converged;
 };
 
-// Householder's third-order step towards T(x) = t from the evaluation at.
-double householder_step(const TimeAtX& at, double t) {
+// Householder's third-order step towards T(x) = t from the evaluation at;
+// false when it is not a finite number.
+bool householder_step(const TimeAtX& at, double t, double& step) {
     const double delta = at.t - t;
     const double d1 = at.dt;
     const double d2 = at.d2t;
     const double d3 = at.d3t;
-    return -delta * (d1 * d1 - 0.5 * delta * d2) / (d1 * (d1 * d1 - delta * d2) + d3 * delta * delta / 6.0);
+    return finite_quotient(-delta * (d1 * d1 - 0.5 * delta * d2),
+                           d1 * (d1 * d1 - delta * d2) + d3 * delta * delta / 6.0, step);
 }
 
 // Solves T(x) = t inside the bracket from x, narrowing the bracket with
@@ -126,16 +144,17 @@ Root find_root(const TimeCurve& curve, double t, Bracket bracket, double x) {
         } else {
             bracket.hi = x;
         }
-        const double step = householder_step(root.at, t);
+        double step = 0.0;
+        const bool stepped = householder_step(root.at, t, step);
         const double scale = std::fmin(1.0, std::fmin(1.0 + x, curve.revolutions > 0 ? 1.0 - x : 1.0));
-        if (std::fabs(step) <= converged_step * scale) {
+        if (stepped && std::fabs(step) <= converged_step * scale) {
             root.x = x + step;
             root.last_step = std::fabs(step);
             root.converged = true;
             return root;
         }
         double next = x + step;
-        if (!(next > bracket.lo && next < bracket.hi)) {
+        if (!stepped || !(next > bracket.lo && next < bracket.hi)) {
             next = std::isinf(bracket.hi) ? 2.0 * std::fmax(x, 1.0) : 0.5 * (bracket.lo + bracket.hi);
         }
         if (next == x || bracket.hi - bracket.lo <= 4.0 * DBL_EPSILON * std::fabs(x)) {
@@ -178,18 +197,24 @@ double error_estimate(const TransferGeometry& g, const Root& root) {
     const TimeAtX& at = root.at;
     const double x = root.x;
     const double y = at.y;
-    // The error of x.
+    // The error of x; none can be told on a flat curve.
     const double time_rounding = unit_roundoff * (8.0 * at.magnitude + 4.0 * g.t);
     const double half_angle_rounding = g.half_angle_from_sine ? 2.0 + 2.0 / g.sin_theta : 2.0;
     const double lambda_error = unit_roundoff * (4.0 * std::fabs(g.lambda) * half_angle_rounding + 2.0);
-    const double dt_dlambda = 2.0 * g.lambda * g.lambda / y;
+    double dt_dlambda = 0.0;  // dT/dlambda = -2 lambda^2 / y, in size
+    double d21 = 0.0;         // T'' / T'
+    double d31 = 0.0;         // T''' / T'
+    double x_rounding = 0.0;
+    if (!finite_quotient(2.0 * g.lambda * g.lambda, y, dt_dlambda) || !finite_quotient(at.d2t, at.dt, d21) ||
+        !finite_quotient(at.d3t, at.dt, d31) ||
+        !finite_quotient(time_rounding + dt_dlambda * lambda_error, std::fabs(at.dt), x_rounding)) {
+        return INFINITY;
+    }
     // What the last step leaves, bounded as if the iteration were of third
     // order only (Halley's).
-    const double d21 = at.d2t / at.dt;
-    const double step_error = root.last_step * root.last_step * root.last_step *
-                              (0.5 * d21 * d21 + std::fabs(at.d3t / at.dt) / 6.0);
-    const double x_error = (time_rounding + dt_dlambda * lambda_error) /
-                               std::fabs(at.dt) + step_error;
+    const double step_error =
+        root.last_step * root.last_step * root.last_step * (0.5 * d21 * d21 + std::fabs(d31) / 6.0);
+    const double x_error = x_rounding + step_error;
     // The speeds' derivatives in x (dy/dx = lambda^2 x / y) and their terms.
     const double dy = g.lambda * g.lambda * x / y;
     const double d_minus = g.lambda * dy - 1.0;
@@ -205,10 +230,17 @@ double error_estimate(const TransferGeometry& g, const Root& root) {
     const double speeds[] = {std::hypot(v.vr1, v.vt1), std::hypot(v.vr2, v.vt2)};
     const double transverse[] = {std::fabs(v.vt1), std::fabs(v.vt2)};
     for (int k = 0; k < 2; ++k) {
-        const double unit = g.gamma / (radii[k] * speeds[k]);
-        const double from_x = unit * (std::fabs(d_minus) + std::fabs(g.rho * d_plus) + g.sigma * std::fabs(d_across)) * x_error;
-        const double rounding = unit_roundoff * (8.0 * unit * (radial_terms + across_terms) +
-                                                 direction_rounding * transverse[k] / speeds[k]);
+        // Relative to the speed: a speed of 0 has no relative error to tell.
+        double unit = 0.0;
+        double across = 0.0;
+        if (!finite_quotient(g.gamma, radii[k] * speeds[k], unit) ||
+            !finite_quotient(transverse[k], speeds[k], across)) {
+            return INFINITY;
+        }
+        const double from_x =
+            unit * (std::fabs(d_minus) + std::fabs(g.rho * d_plus) + g.sigma * std::fabs(d_across)) * x_error;
+        const double rounding =
+            unit_roundoff * (8.0 * unit * (radial_terms + across_terms) + direction_rounding * across);
         worst = std::fmax(worst, from_x + rounding);
     }
     return worst;

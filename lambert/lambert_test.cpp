@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "common/arithmetic_faults.h"
@@ -100,6 +103,29 @@ TEST(Lambert, ATransferOfUncertainPlaneIsTooInaccurate) {
     EXPECT_EQ(report.outcome, LambertOutcome::too_inaccurate);
     EXPECT_GT(report.error_estimate, lambert_accuracy_limit);
     EXPECT_LT(std::fabs(solution.v1.y - 1.0), 1e-3);
+}
+
+// Regression: positions within rounding of each other, far from the
+// centre, left a flat time curve (lambda rounded to 1) whose Householder
+// step divided 0 by 0, and a parabolic time of 0 whose logarithm divided by
+// zero; they raised the fault flags. They are now too inaccurate, cleanly.
+TEST(Lambert, PositionsWithinRoundingOfEachOtherRaiseNoFault) {
+    LambertProblem flat = problem_of({8.9407022896281708e-08, 0.000148773193359375, 0},
+                                     {8.940702289628176e-08, 0.000148773193359375, 0}, 3.3974647521971572e-07,
+                                     5.9618969316943549e-08);
+    flat.normal = {4032, 0, 8176};
+    LambertProblem far = problem_of({-0.00018813189330774138, -0.00018813189338204073, 873556.32941176463},
+                                    {-0.00018813189338235292, -0.00018813189338235292, 873556.32941176463},
+                                    0.00018813189338235292, 0.00018813189338235292);
+    far.normal = {-1.1920936445034491e-07, -0.24999999999977263, -0.00018811231711879373};
+    for (const LambertProblem& p : {flat, far}) {
+        LambertSolution solution{};
+        LambertReport report{};
+        clear_arithmetic_faults();
+        EXPECT_FALSE(solve_lambert(p, solution, &report));
+        EXPECT_EQ(raised_arithmetic_faults(), 0);
+        EXPECT_EQ(report.outcome, LambertOutcome::too_inaccurate);
+    }
 }
 
 // Transfers known in closed form: a quarter of a circular orbit, either
@@ -247,6 +273,55 @@ TEST(Lambert, TransfersAlongALineAreRadial) {
         EXPECT_NEAR(s.v1.x / s.v1.z, 0.75, 1e-15);
         EXPECT_LE(miss_distance(p, s.v1), 1e-14) << r2;
     }
+}
+
+// Round trips over every conic: a seeded state (r1, v1) flown by t to r2
+// gives v1 back, from N = floor(t / period) revolutions (in less than a
+// period less than a turn is swept), prograde about r1 x v1, on the branch
+// nearer v1. What the flight leaves in r2 is carried into v1 by the
+// problem's conditioning, a few thousand at most here.
+TEST(Lambert, EveryConicFlownFromR1ToR2GivesItsVelocityBack) {
+    std::mt19937_64 rng(20261225);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    double worst = 0.0;
+    for (int k = 0; k < 3000; ++k) {
+        // A state at distance 1 of speed from 0.3 to 1.8 times the circular
+        // one (ellipses, near-parabolic orbits, hyperbolas), at any flight
+        // path angle, in a random plane.
+        const double speed = 0.3 + 1.5 * unit(rng);
+        const double gamma = (unit(rng) - 0.5) * 2.8;
+        const double z = 2.0 * unit(rng) - 1.0;
+        const double phi = two_pi * unit(rng);
+        const Vector3 n{std::sqrt(1 - z * z) * std::cos(phi), std::sqrt(1 - z * z) * std::sin(phi), z};
+        const Vector3 e1 = std::fabs(n.z) < 0.9 ? Vector3{-n.y, n.x, 0.0} : Vector3{0.0, -n.z, n.y};
+        const double e1_length = length(e1);
+        const Vector3 r1{e1.x / e1_length, e1.y / e1_length, e1.z / e1_length};
+        const Vector3 t1{n.y * r1.z - n.z * r1.y, n.z * r1.x - n.x * r1.z, n.x * r1.y - n.y * r1.x};
+        const Vector3 v1{speed * (std::sin(gamma) * r1.x + std::cos(gamma) * t1.x),
+                         speed * (std::sin(gamma) * r1.y + std::cos(gamma) * t1.y),
+                         speed * (std::sin(gamma) * r1.z + std::cos(gamma) * t1.z)};
+        const double inverse_a = 2.0 - speed * speed;
+        const double period = inverse_a > 0.0 ? two_pi / (inverse_a * std::sqrt(inverse_a)) : INFINITY;
+        const double t = std::isinf(period) || unit(rng) < 0.3 ? 0.05 + 5.0 * unit(rng)
+                                                              : period * 4.0 * unit(rng);
+        PropagationInput input{{r1.x, r1.y, r1.z, v1.x, v1.y, v1.z}, t, 1.0, 0.0};
+        StateVector end{};
+        ASSERT_TRUE(propagate_universal(input, end)) << k;
+        LambertProblem p = problem_of(r1, {end.rx, end.ry, end.rz}, t);
+        p.normal = n;
+        p.revolutions = std::isinf(period) ? 0 : static_cast<int>(std::floor(t / period));
+        double nearest = INFINITY;
+        for (const LambertBranch branch : {LambertBranch::left, LambertBranch::right}) {
+            p.branch = branch;
+            LambertSolution s{};
+            if (solve_lambert(p, s)) {
+                nearest = std::fmin(nearest, distance(s.v1, v1) / length(v1));
+            }
+        }
+        EXPECT_LE(nearest, 1e-11) << k << ": speed " << speed << ", t " << t << ", N " << p.revolutions;
+        worst = std::fmax(worst, nearest);
+    }
+    std::printf("  worst relative error of v1: %.3g\n", worst);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ LambertOutcome set_up_geometry(const LambertProblem& p, TransferGeometry& g) {
 
     // The constants of the time equation and of the velocities.
     const double half_cos = std::sqrt(0.5 * one_plus);
-    g.lambda = std::sqrt(r1r2) * half_cos / g.s;
+    g.lambda = std::fmin(1.0, std::sqrt(r1r2) * half_cos / g.s);  // its rounding may pass 1
     if (long_way) {
         g.lambda = -g.lambda;
     }
