@@ -48,6 +48,8 @@ double within_half_turn(double x) {
     return std::remainder(x, two_pi);
 }
 
+// From this |w| on sqrt(w^2 + 1) rounds to |w| (2^27).
+constexpr double cardano_doubling = 134217728.0;
 // The largest |E| the programs' Kepler's equation takes the sine of.
 constexpr double shared_sine_limit = 2147483648.0;
 // Below this e the elliptic mean anomaly E - e sin E loses no digits to
@@ -104,11 +106,22 @@ double elliptic_mean_slope(double E, double e) {
     return one_less_e * std::cos(E) + 2.0 * half_sin * half_sin;
 }
 
-// Barker's cubic D^3 + 3 D = 3 B in closed form: with D = 2 sinh theta it is
-// 2 sinh 3 theta = 3 B.
+// Barker's cubic D^3 + 3 D = 3 B in closed form. With w = 3 B / 2 and
+// D = 2 sinh theta it is 2 sinh 3 theta = 3 B, D = 2 sinh(asinh(w) / 3),
+// which keeps its digits for |w| < 1; beyond, asinh's rounding grows with
+// its size, and Cardano's form D = c - 1/c with c = cbrt(w + sqrt(w^2 + 1))
+// (its other cube root is -1/c, without cancellation) does not lose them.
 double parabolic_anomaly_of_mean(double B) {
-    const double theta = std::asinh(1.5 * B) / 3.0;
-    return 2.0 * std::sinh(theta);
+    const double w = 1.5 * B;
+    const double size = std::fabs(w);
+    if (size < 1.0) {
+        return 2.0 * std::sinh(std::asinh(w) / 3.0);
+    }
+    // Beyond 2^27, sqrt(w^2 + 1) rounds to |w|, and w + sqrt(w^2 + 1) to
+    // 3 |B|, which (as w itself) may overflow: its cube root is taken in two.
+    const double c = size < cardano_doubling ? std::cbrt(size + std::sqrt(size * size + 1.0))
+                                             : std::cbrt(3.0) * std::cbrt(std::fabs(B));
+    return std::copysign(c - 1.0 / c, B);
 }
 
 // Kepler's equation of the ellipse, solved as elem2rv solves it for M
@@ -276,7 +289,14 @@ double hyperbolic_anomaly_of_mean(double N, double e) {
     // overflow, sinh F - F >= F^3/6 bounds it still. The cubic starts the
     // steps within O(F^5) of the root near periapsis, the tightened bound
     // within O(F e^-F) far out.
+    // So near periapsis that e F^3/6 is below the rounding of (e - 1) F,
+    // the root is N / (e - 1) (denormal ones included, which the steps
+    // would round).
     const double e_less_1 = e - 1.0;
+    const double linear_root = n / e_less_1;
+    if (e * (linear_root * linear_root) < DBL_EPSILON * e_less_1) {
+        return std::copysign(linear_root, N);
+    }
     const double near_bound = e >= uncancelled_eccentricity ? std::asinh(n / e_less_1) : cubic_root(n, e);
     const double loose_high = std::isfinite(near_bound) ? near_bound : std::cbrt(6.0) * std::cbrt(n);
     double low = 0.0;

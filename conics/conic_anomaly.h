@@ -84,7 +84,8 @@ ConicValue mean_anomaly_of_conic(double x, double e);
 // e >= 0.5 that root is polished by Newton steps on the residual of note 1
 // of mean_anomaly_of_conic, which keeps its digits near e = 1; (2) the parabola's,
 // Barker's cubic D^3 + 3 D = 3 B, in closed form, D = 2 sinh(asinh(3 B / 2)
-// / 3); (3) the hyperbola's by hyperbolic_anomaly_of_mean; (4) each is odd:
+// / 3) for |B| < 2/3 and Cardano's c - 1/c, c = cbrt(w + sqrt(w^2 + 1)),
+// w = 3 B / 2, beyond; (3) the hyperbola's by hyperbolic_anomaly_of_mean; (4) each is odd:
 // -mean gives the negated root.
 ConicValue conic_anomaly_of_mean(double mean, double e);
 

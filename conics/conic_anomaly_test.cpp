@@ -61,6 +61,21 @@ TEST(ConicAnomaly, HyperbolicKeplerHoldsFarOutAndNearTheParabola) {
     }
 }
 
+TEST(ConicAnomaly, BarkersCubicAndTheHyperbolaKeepTheirDigitsAtEitherEnd) {
+    // Regression: 2 sinh(asinh(3B/2)/3) loses about log(B) units in the
+    // last place of D far out (270 at B = 1e270); Cardano's form does not.
+    for (const double B : {0.7, 1e3, 1e100, 1e270, -1.7e308}) {
+        const double D = conic_anomaly_of_mean(B, 1.0).value;
+        const double B_back = D + D * (D / 3.0) * D;
+        EXPECT_NEAR(B_back, B, 8 * DBL_EPSILON * std::fabs(B)) << "B = " << B;
+    }
+    // Regression: a denormal hyperbolic mean anomaly, whose root Halley's
+    // steps rounded by hundreds of units of the smallest double.
+    const double N = 1.0808518775084571e-309;
+    const double F = hyperbolic_anomaly_of_mean(N, 1024.21875);
+    EXPECT_NEAR(mean_anomaly_of_conic(F, 1024.21875).value, N, 4 * 1024.21875 * DBL_TRUE_MIN);
+}
+
 TEST(ConicAnomaly, TheNearlyParabolicAnomaliesMeetThoseOfTheParabola) {
     // With k = sqrt(|1 - e| / (1 + e)), tan(E/2) and tanh(F/2) are k D:
     // E/k and F/k tend to 2 D as e tends to 1, to within about (k D)^2.
