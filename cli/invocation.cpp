@@ -304,12 +304,12 @@ const CLI::App* first_word_subcommand(const CLI::App& app, const std::vector<std
 }
 
 // Checks the option words after the subcommand before the parser takes
-// them: each names an option of the subcommand, one that takes a value is
-// followed by one (not by an option word or the end), and only a repeatable
-// option comes twice. Throws UsageError naming the option. Returns a hint
-// for a record of the arguments that is short of numbers when the numbers
-// end the arguments and an option's number comes just before them ("the
-// 7000 after --to is its value"), or nothing.
+// them: each names an option of the subcommand, a flag has no "=value", one
+// that takes a value is followed by one (not by an option word or the end),
+// and only a repeatable option comes twice. Throws UsageError naming the
+// option. Returns a hint for a record of the arguments that is one number
+// short, for when the numbers end the arguments and an option's number
+// comes just before them ("the 7000 after --to is its value"), or nothing.
 std::string check_option_words(const CLI::App& command, const std::vector<std::string>& args) {
     std::vector<std::string> seen;
     std::string last_name;           // the last option with a value before the numbers
@@ -334,6 +334,9 @@ std::string check_option_words(const CLI::App& command, const std::vector<std::s
             throw UsageError{"unknown option \"" + name + "\"" + did_you_mean(name, option_names(command))};
         }
         if (option->get_items_expected_max() == 0) {
+            if (name.size() < word.size()) {
+                throw UsageError{name + " takes no value, found \"" + word.substr(name.size() + 1) + "\""};
+            }
             continue;  // a flag
         }
         const std::string canonical = option->get_name();

@@ -43,7 +43,7 @@ struct Source {
     bool argument_per_record = false;        // each argument a record (anomaly)
     std::size_t next_argument = 0;
     bool arguments_done = false;
-    std::string short_hint;                  // for a record of the arguments short of numbers
+    std::string short_hint;                  // for a record of the arguments one number short
     RecordStream* stream = nullptr;          // no arguments: the stream
 };
 
@@ -72,7 +72,9 @@ RecordRead next_record(Source& source, const RecordLayout& layout, double* value
     }
     source.arguments_done = true;
     if (!read_argument_record(source.arguments, layout, values, place)) {
-        if (static_cast<int>(source.arguments.size()) < layout.count && !source.short_hint.empty()) {
+        // The hint only where the option's number would make the count.
+        const int fewest = layout.count - layout.optional;
+        if (static_cast<int>(source.arguments.size()) + 1 == fewest && !source.short_hint.empty()) {
             place.message += "; " + source.short_hint;
         }
         return RecordRead::fault;
