@@ -5,6 +5,7 @@
 
 #include "cli/numbers.h"
 #include "common/arithmetic_faults.h"
+#include "propagate/failure_wording.h"
 #include "propagate/propagate_batch.h"
 #include "propagate/propagate_universal.h"
 
@@ -62,15 +63,6 @@ void propagate_flights(const StateVector* states, int count, double mu, double t
     }
 }
 
-std::string describe_uncertainty(double error_estimate) {
-    if (error_estimate < 1.0) {
-        char why[96];
-        std::snprintf(why, sizeof why, "rounding leaves it uncertain by %.1g of its size", error_estimate);
-        return why;
-    }
-    return "rounding leaves none of its digits";
-}
-
 std::string describe_flight_failure(double t, const Flight& flight) {
     char time[shortest_text_capacity + 1] = {};
     *write_shortest(time, t) = '\0';
@@ -83,7 +75,7 @@ std::string describe_flight_failure(double t, const Flight& flight) {
     case FlightStatus::too_inaccurate:
         return what + describe_uncertainty(flight.error_estimate);
     case FlightStatus::unsolved:
-        return what + "the time equation could not be solved";
+        return what + unsolved_wording;
     }
     return what;
 }

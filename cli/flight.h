@@ -38,11 +38,6 @@ inline constexpr int flight_batch_max = 64;
 void propagate_flights(const StateVector* states, int count, double mu, double t, double* psi,
                        StateVector* outputs, Flight* flights);
 
-// Why a result estimated uncertain by error_estimate (relative) is not
-// given: "rounding leaves it uncertain by 0.02 of its size", or "rounding
-// leaves none of its digits" from 1 on.
-std::string describe_uncertainty(double error_estimate);
-
 // Why a flight that was not computed could not be: "cannot compute the state
 // at t = 86400: the time equation could not be solved".
 std::string describe_flight_failure(double t, const Flight& flight);

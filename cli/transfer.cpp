@@ -5,6 +5,7 @@
 
 #include "cli/flight.h"
 #include "cli/numbers.h"
+#include "propagate/failure_wording.h"
 
 namespace twobody {
 
@@ -46,7 +47,7 @@ std::string describe_failure(const LambertProblem& p, const LambertReport& repor
         return "no transfer of " + revolutions_text(p.revolutions) + " takes as little as t = " + shortest(p.t) +
                ": the least is " + shortest(report.least_time);
     case LambertOutcome::unsolved:
-        return "the time equation could not be solved";
+        return unsolved_wording;
     case LambertOutcome::too_inaccurate:
         return describe_uncertainty(report.error_estimate);
     }

@@ -10,6 +10,7 @@
 #include "common/deck.h"
 #include "common/real_field.h"
 #include "common/report.h"
+#include "propagate/failure_wording.h"
 #include "propagate/propagate_universal.h"
 
 namespace {
@@ -67,18 +68,11 @@ int main() {
             return report_arithmetic_fault(program, when, faults);
         }
         if (report.outcome == PropagationOutcome::too_inaccurate) {
-            char why[160];
-            if (report.error_estimate < 1.0) {
-                std::snprintf(why, sizeof why, "rounding leaves it uncertain by %.1g of its size",
-                              report.error_estimate);
-            } else {
-                std::snprintf(why, sizeof why, "rounding leaves none of its digits");
-            }
-            return report_error(program, std::string("cannot compute ") + when + ": " + why);
+            return report_error(program, std::string("cannot compute ") + when + ": " +
+                                             describe_uncertainty(report.error_estimate));
         }
         if (!solved) {
-            return report_error(program, std::string("cannot compute ") + when +
-                                             ": the time equation could not be solved");
+            return report_error(program, std::string("cannot compute ") + when + ": " + unsolved_wording);
         }
         std::fputs("Output pos/vel: \n", stdout);
         print_state(result);
