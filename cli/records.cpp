@@ -1,7 +1,6 @@
 #include "cli/records.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <string_view>
 
 #include "cli/numbers.h"
+#include "common/open_file.h"
 #include "common/report.h"
 
 namespace twobody {
@@ -468,14 +468,8 @@ void open_standard_input(RecordStream& stream) {
 }
 
 bool open_record_file(RecordStream& stream, const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = open_for_reading(path);
     if (descriptor < 0) {
-        return false;
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(descriptor);
-        errno = EISDIR;
         return false;
     }
     stream.descriptor = descriptor;

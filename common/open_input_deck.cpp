@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/deck.h"
+#include "common/open_file.h"
 
 namespace twobody {
 
@@ -64,25 +65,9 @@ DeckOpen open_deck_file(Deck& deck, const std::string& name) {
     if (name.find('\0') != std::string::npos) {
         return DeckOpen::name_has_nul;
     }
-    int descriptor = -1;
-    do {
-        descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
-    int reason = descriptor < 0 ? errno : 0;
-    if (descriptor >= 0) {
-        struct stat status {};
-        if (::fstat(descriptor, &status) != 0) {
-            reason = errno;
-        } else if (S_ISDIR(status.st_mode)) {
-            reason = EISDIR;
-        }
-        if (reason != 0) {
-            ::close(descriptor);
-            descriptor = -1;
-        }
-    }
+    int descriptor = open_for_reading(name);
     if (descriptor < 0) {
-        deck.system_error = reason;
+        deck.system_error = errno;
         return DeckOpen::open_failed;
     }
     // Standard input named as the deck is read on from where it stands, not
