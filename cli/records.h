@@ -16,7 +16,8 @@
 // stand in double quotes and matches in any case ("RX" and "rx" name rx), as
 // spreadsheets write them; a byte-order mark at the start of the input is
 // passed over. Without a header each line holds exactly the values of a
-// record, in order.
+// record, in order (its optional last values, see RecordLayout, may be left
+// out).
 #pragma once
 
 #include <cstddef>

@@ -79,6 +79,21 @@ struct Bracket {
     bool falling;
 };
 
+// The bracket of the root of T(x) = t on the branch of N >= 1 revolutions,
+// after their least time: false when t is below it. Where T(0) <= t the left
+// root lies at or below 0 and the right one at or above it, wherever the
+// minimum is.
+bool branch_bracket(const TimeCurve& curve, double t, LambertBranch branch, Bracket& bracket, LeastTime& least) {
+    least = least_time(curve);
+    const bool beyond_zero = t >= time_at_zero(curve);
+    if (!beyond_zero && t < least.t) {
+        return false;
+    }
+    const double middle = beyond_zero ? 0.0 : least.x;
+    bracket = branch == LambertBranch::left ? Bracket{-1.0, middle, true} : Bracket{middle, 1.0, false};
+    return true;
+}
+
 // Izzo's starting guesses: for N = 0 by the time of the least-energy
 // transfer T(0) and the parabolic time T(1); for N >= 1 from the limits of
 // T(x) near x = -1 and x = 1.
@@ -265,40 +280,17 @@ bool solve_lambert(const LambertProblem& problem, LambertSolution& solution, Lam
         return false;
     }
     const TimeCurve curve = curve_of(g, problem.revolutions);
+    const double time_unit = problem.t / g.t;  // of the non-dimensional times
 
     // The bracket of the branch, after the least time for N >= 1.
     Bracket bracket{-1.0, INFINITY, true};
-    int evaluations = 0;
-    double least = 0.0;
-    if (problem.revolutions > 0) {
-        const double time_unit = problem.t / g.t;
-        bracket.hi = 1.0;
-        if (g.t < time_at_zero(curve)) {
-            const LeastTime m = least_time(curve);
-            evaluations += m.evaluations;
-            least = m.t * time_unit;
-            if (g.t < m.t) {
-                write_report(report, LambertOutcome::no_solution, g.plane, evaluations, 0.0, m.x, least);
-                return false;
-            }
-            if (problem.branch == LambertBranch::left) {
-                bracket.hi = m.x;
-            } else {
-                bracket = Bracket{m.x, 1.0, false};
-            }
-        } else {
-            // T(0) <= t: the left root lies at or below 0, the right one at
-            // or above it, wherever the minimum is.
-            const LeastTime m = least_time(curve);
-            evaluations += m.evaluations;
-            least = m.t * time_unit;
-            if (problem.branch == LambertBranch::left) {
-                bracket.hi = 0.0;
-            } else {
-                bracket = Bracket{0.0, 1.0, false};
-            }
-        }
+    LeastTime least{0.0, 0.0, 0};
+    if (problem.revolutions > 0 && !branch_bracket(curve, g.t, problem.branch, bracket, least)) {
+        write_report(report, LambertOutcome::no_solution, g.plane, least.evaluations, 0.0, least.x,
+                     least.t * time_unit);
+        return false;
     }
+    int evaluations = least.evaluations;
 
     // The root of T(x) = t on the branch.
     double x0 = starting_x(curve, g.t, problem.branch);
@@ -308,7 +300,7 @@ bool solve_lambert(const LambertProblem& problem, LambertSolution& solution, Lam
     const Root root = find_root(curve, g.t, bracket, x0);
     evaluations += root.evaluations;
     if (!root.converged) {
-        write_report(report, LambertOutcome::unsolved, g.plane, evaluations, 0.0, root.x, least);
+        write_report(report, LambertOutcome::unsolved, g.plane, evaluations, 0.0, root.x, least.t * time_unit);
         return false;
     }
 
@@ -320,7 +312,7 @@ bool solve_lambert(const LambertProblem& problem, LambertSolution& solution, Lam
     const double estimate = finite(solution.v1) && finite(solution.v2) ? error_estimate(g, root) : INFINITY;
     const bool accurate = estimate <= lambert_accuracy_limit;
     write_report(report, accurate ? LambertOutcome::solved : LambertOutcome::too_inaccurate, g.plane,
-                 evaluations, estimate, root.x, least);
+                 evaluations, estimate, root.x, least.t * time_unit);
     return accurate;
 }
 
