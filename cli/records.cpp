@@ -18,8 +18,6 @@ namespace twobody {
 
 namespace {
 
-constexpr std::size_t found_text_limit = 24;  // characters of a bad field shown
-
 // A field of a line: where it starts and how long it is.
 struct Field {
     std::size_t begin;
@@ -76,13 +74,6 @@ void split_fields(std::string_view line, int capacity, LineFields& fields) {
             return;
         }
     }
-}
-
-std::string quoted(std::string_view text) {
-    if (text.size() <= found_text_limit) {
-        return '"' + std::string(text) + '"';
-    }
-    return '"' + std::string(text.substr(0, found_text_limit)) + "...\"";
 }
 
 bool is_printable(char c) {
@@ -142,10 +133,10 @@ std::string describe_found(std::string_view line, std::size_t begin, std::size_t
         ++shown;
     }
     if (shown == text.size()) {
-        return quoted(text);
+        return quoted_text(text);
     }
     const std::string character = describe_character(text.substr(shown));
-    return shown == 0 ? character : quoted(text.substr(0, shown)) + " followed by " + character;
+    return shown == 0 ? character : quoted_text(text.substr(0, shown)) + " followed by " + character;
 }
 
 // Whether the field at index is an empty one after a last comma.
@@ -209,7 +200,7 @@ bool read_field(std::string_view text, std::string_view line, std::size_t begin,
         reason = "expected a number, found " + describe_found(line, begin, text.size());
         return false;
     case NumberRead::out_of_range:
-        reason = quoted(text) + " is beyond the range of doubles";
+        reason = quoted_text(text) + " is beyond the range of doubles";
         return false;
     }
     return false;

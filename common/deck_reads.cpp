@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "common/deck.h"
+#include "common/report.h"
 
 namespace twobody {
 
 namespace {
 
 constexpr int no_byte = -1;                 // the deck ended, or could not be read
-constexpr std::size_t found_text_limit = 24; // characters of a bad value shown in a report
 constexpr long smallest_integer = -32768;
 constexpr long largest_integer = 32767;
 
@@ -71,18 +71,11 @@ void take(Deck& deck, bool keep) {
     }
 }
 
-std::string shown_text(const std::string& text) {
-    if (text.size() <= found_text_limit) {
-        return '"' + text + '"';
-    }
-    return '"' + text.substr(0, found_text_limit) + "...\"";
-}
-
 // What stands where a value was due: the text taken so far and the printable
 // bytes after it, up to the next whitespace.
 std::string describe_found(Deck& deck) {
     std::string text = deck.token;
-    for (std::size_t offset = 0; text.size() <= found_text_limit; ++offset) {
+    for (std::size_t offset = 0; text.size() <= shown_text_limit; ++offset) {
         const int c = peek(deck, offset);
         if (c == no_byte || is_space(c)) {
             break;
@@ -97,7 +90,7 @@ std::string describe_found(Deck& deck) {
         }
         text += static_cast<char>(c);
     }
-    return shown_text(text);
+    return quoted_text(text);
 }
 
 void fail(Deck& deck, DeckFault fault, long line, long column, std::string found) {
@@ -151,7 +144,7 @@ std::size_t take_digits(Deck& deck) {
 
 void fail_too_long(Deck& deck, long line, long column) {
     fail(deck, DeckFault::too_long, line, column,
-         shown_text(deck.token) + " runs beyond " + std::to_string(deck_number_max) +
+         quoted_text(deck.token) + " runs beyond " + std::to_string(deck_number_max) +
              " characters, the most a number may have");
 }
 
@@ -215,7 +208,7 @@ void read_real(Deck& deck, double& value) {
     const double converted = std::strtod(deck.token.c_str(), nullptr);
     if (std::isinf(converted)) {
         fail(deck, DeckFault::out_of_range, line, column,
-             shown_text(deck.token) + " is beyond the range of doubles");
+             quoted_text(deck.token) + " is beyond the range of doubles");
         return;
     }
     value = converted;
@@ -279,7 +272,7 @@ void read_integer(Deck& deck, std::int16_t& value) {
     const long signed_value = negative ? -magnitude : magnitude;
     if (signed_value < smallest_integer || signed_value > largest_integer) {
         fail(deck, DeckFault::out_of_range, line, column,
-             shown_text(deck.token) + " is outside the integer range -32768 to 32767");
+             quoted_text(deck.token) + " is outside the integer range -32768 to 32767");
         return;
     }
     value = static_cast<std::int16_t>(signed_value);

@@ -39,6 +39,13 @@ int report_output_failure(const char* program) {
     return report_error(program, message);
 }
 
+std::string quoted_text(std::string_view text) {
+    if (text.size() <= shown_text_limit) {
+        return '"' + std::string(text) + '"';
+    }
+    return '"' + std::string(text.substr(0, shown_text_limit)) + "...\"";
+}
+
 int report_error(const char* program, const std::string& message) {
     flush_output();
     std::fprintf(stderr, "%s: %s\n", program, message.c_str());

@@ -3,9 +3,19 @@
 // even when both are redirected into one file.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace twobody {
+
+// The characters of a bad value shown in an error line.
+inline constexpr std::size_t shown_text_limit = 24;
+
+// text in double quotes, as an error line shows a bad value: cut after
+// shown_text_limit characters, with "..." inside the quotes ("\"abc\"",
+// "\"123456789012345678901234...\"").
+std::string quoted_text(std::string_view text);
 
 // The exit status of every run that ends on an error; a normal end is 0.
 inline constexpr int failure_status = 1;
