@@ -11,6 +11,7 @@
 
 #include "cli/numbers.h"
 #include "cli/suggestions.h"
+#include "common/report.h"
 
 #ifndef TWOBODY_VERSION
 #error "TWOBODY_VERSION is set by the build"
@@ -545,10 +546,10 @@ void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& i
 }
 
 void report_usage_error(const std::string& message, const std::string& command) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-    std::fprintf(stderr, "Try '%s%s%s --help' for more information.\n", program,
-                 command.empty() ? "" : " ", command.c_str());
+    report_error(program, message);
+    const std::string hint = std::string("Try '") + program + (command.empty() ? "" : " ") + command +
+                             " --help' for more information.";
+    report_line(hint.c_str());
 }
 
 }  // namespace

@@ -161,12 +161,7 @@ void write_notes(const std::string& where, const Messages& messages) {
 }
 
 void write_error(const std::string& where, const std::string& message) {
-    flush_output();
-    if (where.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-    } else {
-        std::fprintf(stderr, "%s: %s: %s\n", program, where.c_str(), message.c_str());
-    }
+    report_error(program, where.empty() ? message : where + ": " + message);
 }
 
 }  // namespace twobody
