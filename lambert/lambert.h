@@ -102,10 +102,12 @@ struct LambertReport {
 //
 // Returns true when solved: solution holds v1 and v2, accurate to within
 // lambert_accuracy_limit by the estimate. Otherwise solution is not
-// written, except when too_inaccurate. report, when given, holds the outcome, the plane, the
-// number of evaluations, the error estimate (from the residual of the time
-// equation and the rounding of each stage: the geometry, T(x), the
-// velocities), the x of the solution and, for N >= 1, the least time.
+// written, except when too_inaccurate. report, when given, holds the
+// outcome, the plane, the number of evaluations, the error estimate (from
+// what the last step of the iteration leaves and the rounding of each
+// stage: the geometry, T(x), the velocities; infinite where a flat time
+// curve or a speed of 0 leaves it untold), the x of the solution and, for
+// N >= 1, the least time.
 //
 // Notes:
 // 1. The plane of the transfer is that of r1 and r2; the direction picks
