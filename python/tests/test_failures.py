@@ -112,6 +112,12 @@ def test_notices_are_bits_of_the_notices_mapping():
     (lambda: twobody.propagate(LEO_R, LEO_V, 1.0, EARTH_MU, errors="loud"), ValueError, "errors must be"),
     (lambda: twobody.convert_anomaly(1.0, 0.1, "mean", "median"), ValueError, "target must be"),
     (lambda: twobody.elements_to_state(1.0, 0.1, 0, 0, 0, [0, 1], [1, 2, 3]), ValueError, "do not broadcast"),
+    # Regression: shapes that broadcast to too many elements were said not
+    # to broadcast, and a masked array's hidden values were computed.
+    (lambda: twobody.propagate(np.broadcast_to(LEO_R, (2**31, 1, 3)), LEO_V, np.broadcast_to(1.0, (1, 2**33)),
+                               EARTH_MU), ValueError, "more elements than an array can hold"),
+    (lambda: twobody.propagate(np.ma.masked_greater(LEO_R, 1000.0), LEO_V, 1.0, EARTH_MU), TypeError,
+     "r has masked elements"),
 ])
 def test_bad_arguments_are_clear_errors(call, error, words):
     with pytest.raises(error, match=words):

@@ -50,6 +50,9 @@ TwobodyError.__module__ = TwobodyWarning.__module__ = "twobody"
 
 def _reals(name, value):
     """value as an array of float64, or a TypeError or ValueError naming it."""
+    if np.ma.isMaskedArray(value) and np.ma.getmaskarray(value).any():
+        # np.asarray would drop the mask and compute the hidden values.
+        raise TypeError(f"{name} has masked elements: fill them first, e.g. np.ma.filled({name}, np.nan)")
     try:
         array = np.asarray(value)
     except (ValueError, TypeError) as exc:
@@ -66,11 +69,22 @@ def _vectors(name, value):
     return array
 
 
+def _sizes_agree(shapes):
+    """Whether shapes broadcast together: on each axis, counted from the
+    last, one size besides 1 at most."""
+    for axis in range(1, max(map(len, shapes), default=0) + 1):
+        if len({shape[-axis] for shape in shapes if len(shape) >= axis} - {1}) > 1:
+            return False
+    return True
+
+
 def _broadcast_shape(named_shapes):
     try:
         return np.broadcast_shapes(*(shape for _, shape in named_shapes))
     except ValueError:
         listed = ", ".join(f"{name} {shape}" for name, shape in named_shapes)
+        if _sizes_agree([shape for _, shape in named_shapes]):
+            raise ValueError(f"the shapes broadcast to more elements than an array can hold: {listed}") from None
         raise ValueError(f"the shapes do not broadcast together: {listed}") from None
 
 
