@@ -66,8 +66,9 @@ Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& m
 // Bound of the root: the distance never falls below the periapsis, and the
 // time of flight is the integral of the distance over psi, so the root lies
 // within |t| / periapsis; twice that leaves room for rounding. A trial beyond
-// it has lost the digits of its time equation. Infinite where there is no
-// periapsis to bound it (a radial orbit, mu of 0 or below).
+// it has lost the digits of its time equation; never below the smallest
+// double. Infinite where there is no periapsis to bound it (a radial orbit,
+// mu of 0 or below).
 double root_bound(const StateVector& s, double alpha, double mu, double t);
 
 }  // namespace twobody

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -97,6 +98,19 @@ TEST(PropagateUniversal, ZeroTimeGivesTheStateBackAndPsiZero) {
         EXPECT_EQ(p.state.vx, start.vx);
         EXPECT_EQ(p.state.vy, start.vy);
         EXPECT_EQ(p.state.vz, start.vz);
+    }
+}
+
+// Regression: a flight of the smallest double's time, either way, was
+// "the time equation could not be solved": the bound of the root, 2 |t|
+// over the periapsis, underflowed to zero below the root's own rounding.
+TEST(PropagateUniversal, FlightOfTheSmallestDoubleGivesTheStateBack) {
+    for (const double t : {DBL_TRUE_MIN, -DBL_TRUE_MIN}) {
+        for (const StateVector& start : {leo, fast_hyperbola}) {
+            const Propagated p = propagate(start, earth_mu, t, 0.0);
+            ASSERT_TRUE(p.solved) << "t " << t;
+            EXPECT_LE(state_difference(start, p.state), 1e-300) << "t " << t;
+        }
     }
 }
 
