@@ -73,6 +73,14 @@ TrapsMaskedForCall::~TrapsMaskedForCall() {
     }
 }
 
+void FaultScope::give_back_with(int raised) const {
+    clear_arithmetic_faults();
+    const int flags = caller_ | raised;
+    if (flags != 0) {
+        std::feraiseexcept(flags);
+    }
+}
+
 const char* describe_arithmetic_faults(int faults) {
     if ((faults & FE_DIVBYZERO) != 0) {
         return "a division by zero";

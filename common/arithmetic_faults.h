@@ -115,6 +115,9 @@ public:
     int caller() const {
         return caller_;
     }
+    // Puts the flags back as the caller had them, with raised added (the
+    // faults of the results of a computation that cleared them).
+    void give_back_with(int raised) const;
 
 private:
     int caller_;

@@ -1,7 +1,5 @@
 #include "propagate/propagate_batch.h"
 
-#include <cfenv>
-
 #include "common/arithmetic_faults.h"
 #include "propagate/batch_lanes.h"
 
@@ -25,18 +23,12 @@ std::size_t propagate_universal(std::span<PropagationInput> inputs, std::span<St
         return propagation_spans_mismatched;
     }
     const TrapsMaskedForCall masked;
-    const int faults_before = raised_arithmetic_faults();
+    const FaultScope caller_flags;
     const BatchOutputs out{outputs, reports, faults};
     int all_raised = 0;
     const std::size_t solved = lanes_available() ? propagate_in_lanes(inputs, out, all_raised)
                                                  : propagate_one_by_one(inputs, out, all_raised);
-
-    // The caller's flags as they were, with what the problems raised.
-    clear_arithmetic_faults();
-    const int flags = faults_before | all_raised;
-    if (flags != 0) {
-        std::feraiseexcept(flags);
-    }
+    caller_flags.give_back_with(all_raised);
     return solved;
 }
 

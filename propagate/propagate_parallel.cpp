@@ -1,7 +1,6 @@
 #include "propagate/propagate_parallel.h"
 
 #include <atomic>
-#include <cfenv>
 
 #include "common/arithmetic_faults.h"
 #include "common/parallel_chunks.h"
@@ -34,7 +33,7 @@ std::size_t propagate_parallel(std::span<PropagationInput> inputs, std::span<Sta
     // adds what it raised to the union; the calling thread gets the union
     // on top of the flags it had.
     const TrapsMaskedForCall masked;
-    const int faults_before = raised_arithmetic_faults();
+    const FaultScope caller_flags;
     std::atomic<std::size_t> solved{0};
     std::atomic<int> raised{0};
     run_in_chunks(n, threads, propagation_chunk, [&](std::size_t begin, std::size_t end) {
@@ -44,11 +43,7 @@ std::size_t propagate_parallel(std::span<PropagationInput> inputs, std::span<Sta
                          std::memory_order_relaxed);
         raised.fetch_or(raised_arithmetic_faults(), std::memory_order_relaxed);
     });
-    clear_arithmetic_faults();
-    const int flags = faults_before | raised.load();
-    if (flags != 0) {
-        std::feraiseexcept(flags);
-    }
+    caller_flags.give_back_with(raised.load());
     return solved.load();
 }
 
