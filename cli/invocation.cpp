@@ -49,6 +49,7 @@ struct OptionTexts {
     std::string branch;
     std::string all;
     bool keep_going = false;
+    std::string jobs;
     std::string position = "mean";
     std::vector<std::string> numbers;
 };
@@ -382,6 +383,9 @@ void add_record_options(CLI::App& command, OptionTexts& texts, const char* numbe
         ->type_name("FILE");
     command.add_flag("--keep-going", texts.keep_going,
                      "After a bad record, report it and go on (the exit status is still 1)");
+    command.add_option("--jobs", texts.jobs,
+                       "Compute a stream's records on N threads, written in order (default 1; 0: all cores)")
+        ->type_name("N");
     command.add_option("numbers", texts.numbers, numbers_help)->type_name("NUMBER");
 }
 
@@ -510,6 +514,13 @@ TransferRequest transfer_request(const CLI::App& command, const OptionTexts& tex
 void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& invocation) {
     invocation.format = format_option(texts.format);
     invocation.keep_going = texts.keep_going;
+    if (!texts.jobs.empty()) {
+        const long long jobs = whole_number_option("--jobs", texts.jobs);
+        if (jobs < 0 || jobs > jobs_max) {
+            throw UsageError{"--jobs must be 0 to " + std::to_string(jobs_max)};
+        }
+        invocation.jobs = static_cast<unsigned>(jobs);
+    }
     invocation.input = texts.input;
     invocation.numbers = texts.numbers;
     if (!texts.input.empty() && !texts.numbers.empty()) {

@@ -15,6 +15,9 @@ namespace twobody {
 // computed gives failure_status (1), a run where every record was computed 0.
 inline constexpr int usage_status = 2;
 
+// The most threads --jobs may ask for.
+inline constexpr unsigned jobs_max = 1024;
+
 enum class Command { propagate, elements, state, anomaly, lambert };
 
 struct Invocation {
@@ -29,6 +32,7 @@ struct Invocation {
     Anomaly to = Anomaly::eccentric;
     TransferRequest transfer;          // lambert
     bool keep_going = false;           // --keep-going: go on after a bad record
+    unsigned jobs = 1;                 // --jobs: threads for a stream's records; 0 for all
     std::string input;                 // --input FILE; empty for none
     std::vector<std::string> numbers;  // the numbers given as arguments
     // Said when the arguments hold too few numbers for a record and an

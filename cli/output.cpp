@@ -19,6 +19,44 @@ constexpr const char* program = "twobody";
 // and a full notices record, with margin.
 constexpr std::size_t row_capacity = 2048;
 
+// Where this thread's output goes: the capture of an OutputCapture, or (null)
+// the standard streams.
+thread_local CapturedOutput* capture = nullptr;
+
+// Writes the bytes to standard output or standard error, or into the
+// capture.
+void emit(const char* bytes, std::size_t length, bool to_error) {
+    if (capture == nullptr) {
+        if (to_error) {
+            flush_output();
+        }
+        std::fwrite(bytes, 1, length, to_error ? stderr : stdout);
+        return;
+    }
+    capture->text.append(bytes, length);
+    if (!capture->pieces.empty() && capture->pieces.back().to_error == to_error) {
+        capture->pieces.back().end = capture->text.size();
+    } else {
+        capture->pieces.push_back(CapturedOutput::Piece{capture->text.size(), to_error});
+    }
+}
+
+void emit(std::string_view text, bool to_error) {
+    emit(text.data(), text.size(), to_error);
+}
+
+// A text row as print_reals writes it, into the capture.
+void capture_text_row(const double* values, int count) {
+    char field[real_field_capacity + 1];
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) {
+            emit(" ", false);
+        }
+        emit(field, static_cast<std::size_t>(format_real_into(values[k], field)), false);
+    }
+    emit("\n", false);
+}
+
 // A row being put together in a fixed buffer.
 struct Row {
     char text[row_capacity];
@@ -58,7 +96,7 @@ void write_row_csv(const OutputLayout& layout, const double* values, const Messa
         }
     }
     append(row, "\n");
-    std::fwrite(row.text, 1, static_cast<std::size_t>(row.end - row.text), stdout);
+    emit(row.text, static_cast<std::size_t>(row.end - row.text), false);
 }
 
 void write_row_jsonl(const OutputLayout& layout, const double* values, const Messages* messages) {
@@ -80,7 +118,7 @@ void write_row_jsonl(const OutputLayout& layout, const double* values, const Mes
         append(row, "]");
     }
     append(row, "}\n");
-    std::fwrite(row.text, 1, static_cast<std::size_t>(row.end - row.text), stdout);
+    emit(row.text, static_cast<std::size_t>(row.end - row.text), false);
 }
 
 // The line of a message without the trailing blank the notices carry.
@@ -133,7 +171,11 @@ void write_row(OutputFormat format, const OutputLayout& layout, const double* va
                const Messages* messages) {
     switch (format) {
     case OutputFormat::text:
-        print_reals(values, layout.count);
+        if (capture != nullptr) {
+            capture_text_row(values, layout.count);
+        } else {
+            print_reals(values, layout.count);
+        }
         break;
     case OutputFormat::csv:
         write_row_csv(layout, values, messages);
@@ -142,26 +184,60 @@ void write_row(OutputFormat format, const OutputLayout& layout, const double* va
         write_row_jsonl(layout, values, messages);
         break;
     }
-    output_failed();
+    rows_failed();
 }
 
 void write_notes(const std::string& where, const Messages& messages) {
-    if (kept_messages(&messages) == 0) {
-        return;
-    }
-    flush_output();
     const std::string prefix = where.empty() ? std::string(program) + ": "
                                              : std::string(program) + ": " + where + ": ";
     for (int k = 0; k < kept_messages(&messages); ++k) {
         const Message m = messages.items[k];
-        const std::string_view text = note_text(m);
-        std::fprintf(stderr, "%s%s%.*s\n", prefix.c_str(), message_is_notice(m) ? "note: " : "",
-                     static_cast<int>(text.size()), text.data());
+        std::string line = prefix;
+        line += message_is_notice(m) ? "note: " : "";
+        line += note_text(m);
+        line += '\n';
+        emit(line, true);
     }
 }
 
 void write_error(const std::string& where, const std::string& message) {
-    report_error(program, where.empty() ? message : where + ": " + message);
+    const std::string text = where.empty() ? message : where + ": " + message;
+    if (capture == nullptr) {
+        report_error(program, text);
+        return;
+    }
+    emit(std::string(program) + ": " + text + "\n", true);
+}
+
+OutputCapture::OutputCapture(CapturedOutput& into) : outer_(capture) {
+    capture = &into;
+}
+
+OutputCapture::~OutputCapture() {
+    capture = outer_;
+}
+
+bool rows_failed() {
+    return capture == nullptr && output_failed();
+}
+
+bool write_captured_output(CapturedOutput& output) {
+    std::size_t begin = 0;
+    bool written = true;
+    for (const CapturedOutput::Piece& piece : output.pieces) {
+        if (piece.to_error) {
+            flush_output();
+        }
+        if (output_failed()) {
+            written = false;
+            break;
+        }
+        std::fwrite(output.text.data() + begin, 1, piece.end - begin, piece.to_error ? stderr : stdout);
+        begin = piece.end;
+    }
+    output.text.clear();
+    output.pieces.clear();
+    return written && !output_failed();
 }
 
 }  // namespace twobody

@@ -13,7 +13,9 @@
 //        names, and "notices" as an array of the short names.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "common/messages.h"
 
@@ -57,5 +59,41 @@ void write_notes(const std::string& where, const Messages& messages);
 // Writes "twobody: WHERE: message" on standard error after flushing
 // standard output ("twobody: message" when where is empty).
 void write_error(const std::string& where, const std::string& message);
+
+// The output of a part of a run computed on another thread: its rows, notes
+// and error lines in the order they were written, kept until the run's
+// thread writes them after those of the parts before it.
+struct CapturedOutput {
+    struct Piece {
+        std::size_t end;  // the end of the piece's bytes in text
+        bool to_error;    // for standard error; for standard output otherwise
+    };
+    std::string text;
+    std::vector<Piece> pieces;
+};
+
+// While an OutputCapture lives, what write_row, write_notes and write_error
+// write on its thread goes into its CapturedOutput, not to the standard
+// streams.
+class OutputCapture {
+public:
+    explicit OutputCapture(CapturedOutput& into);
+    ~OutputCapture();
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+
+private:
+    CapturedOutput* outer_;
+};
+
+// Whether a write of this thread's rows has failed: output_failed(), or
+// false while they are captured.
+bool rows_failed();
+
+// Writes what was captured in output to the standard streams, in order, as
+// the writes would have written it (standard output flushed before each
+// piece for standard error), and empties it, keeping its room. Stops at a
+// write to standard output that fails (see output_failed); false then.
+bool write_captured_output(CapturedOutput& output);
 
 }  // namespace twobody

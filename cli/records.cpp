@@ -1,6 +1,7 @@
 #include "cli/records.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -161,16 +162,17 @@ std::string place(const RecordStream& stream, long line, std::size_t column) {
     return where;
 }
 
-// Sets where to the stream's last line ("LINE" or "FILE:LINE"), in the room
-// where already has: no allocation once it has held a place of the stream.
-void set_line_place(const RecordStream& stream, std::string& where) {
-    char number[24];
-    char* const end = std::to_chars(number, number + sizeof number, stream.line).ptr;
+// Sets where to line number of the stream ("LINE" or "FILE:LINE"), in the
+// room where already has: no allocation once it has held a place of the
+// stream.
+void set_line_place(const RecordStream& stream, long number, std::string& where) {
+    char digits[24];
+    char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     where.assign(stream.name);
     if (!stream.name.empty()) {
         where += ':';
     }
-    where.append(number, static_cast<std::size_t>(end - number));
+    where.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // "field 3 of 6 (rz)"
@@ -212,6 +214,12 @@ RecordRead line_too_long(const RecordStream& stream, RecordPlace& fault) {
     return RecordRead::fault;
 }
 
+// Whether a read of the stream's input would give bytes, or its end, at once.
+bool input_ready(const RecordStream& stream) {
+    pollfd ready{stream.descriptor, POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0;
+}
+
 // Takes the next line of the input, without its line end (LF, or CR LF).
 // Returns end when none is left, fault for a line too long or a failed read,
 // pending when the line is not yet in the buffer and the read may not wait.
@@ -239,7 +247,7 @@ RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& 
         if (stream.at_end) {
             return RecordRead::end;
         }
-        if (wait == InputWait::no_wait) {
+        if (wait == InputWait::no_wait || (wait == InputWait::if_ready && !input_ready(stream))) {
             return RecordRead::pending;
         }
         // No whole line in the buffer: move what is left to the front and read on.
@@ -253,7 +261,9 @@ RecordRead next_line(RecordStream& stream, std::string_view& line, RecordPlace& 
         if (stream.end == sizeof stream.buffer) {
             return line_too_long(stream, fault);
         }
-        flush_output();
+        if (wait == InputWait::may_wait) {
+            flush_output();
+        }
         const ssize_t got = ::read(stream.descriptor, stream.buffer + stream.end,
                                    sizeof stream.buffer - stream.end);
         if (got < 0) {
@@ -353,14 +363,14 @@ bool begins_as_number(char c) {
 
 // Reads the values of a record line without a header: exactly the layout's
 // values, in order.
-bool take_plain_record(const RecordStream& stream, std::string_view line, const LineFields& fields,
+bool take_plain_record(const RecordStream& stream, long number, std::string_view line, const LineFields& fields,
                        const RecordLayout& layout, double* values, RecordPlace& fault) {
     for (int v = 0; v < layout.count; ++v) {
         if (v >= fields.count && v >= layout.count - layout.optional) {
             break;
         }
         if (v >= fields.count) {
-            fault.where = place(stream, stream.line, fields.content_end + 1);
+            fault.where = place(stream, number, fields.content_end + 1);
             fault.message = field_label(v, layout.count, layout.names[v]) +
                             ": expected a number, found the end of the line";
             return false;
@@ -368,7 +378,7 @@ bool take_plain_record(const RecordStream& stream, std::string_view line, const 
         const Field field = fields.items[v];
         std::string reason;
         if (!read_field(line.substr(field.begin, field.length), line, field.begin, values[v], reason)) {
-            fault.where = place(stream, stream.line, field.begin + 1);
+            fault.where = place(stream, number, field.begin + 1);
             fault.message = field_label(v, layout.count, layout.names[v]) + ": " + reason;
             return false;
         }
@@ -376,7 +386,7 @@ bool take_plain_record(const RecordStream& stream, std::string_view line, const 
     if (fields.count > layout.count) {
         const Field extra = fields.items[layout.count];
         const bool trailing = is_trailing_separator(fields, layout.count);
-        fault.where = place(stream, stream.line, trailing ? separator_column(line, extra.begin) : extra.begin + 1);
+        fault.where = place(stream, number, trailing ? separator_column(line, extra.begin) : extra.begin + 1);
         fault.message = "expected the end of the line after " + std::to_string(layout.count) +
                         " numbers (" + layout_names(layout) + "), found " +
                         (trailing ? std::string("a trailing \",\"") : describe_found(line, extra.begin, extra.length));
@@ -421,7 +431,7 @@ bool take_plain_numbers(std::string_view line, const RecordLayout& layout, doubl
 }
 
 // Reads the values of a record line from the columns the header named.
-bool take_header_record(const RecordStream& stream, std::string_view line, const LineFields& fields,
+bool take_header_record(const RecordStream& stream, long number, std::string_view line, const LineFields& fields,
                         const RecordLayout& layout, double* values, RecordPlace& fault) {
     if (fields.count != stream.header_fields) {
         const bool fewer = fields.count < stream.header_fields;
@@ -429,7 +439,7 @@ bool take_header_record(const RecordStream& stream, std::string_view line, const
         const std::size_t column = fewer      ? fields.content_end + 1
                                    : trailing ? separator_column(line, fields.items[stream.header_fields].begin)
                                               : fields.items[stream.header_fields].begin + 1;
-        fault.where = place(stream, stream.line, column);
+        fault.where = place(stream, number, column);
         fault.message = "expected " + std::to_string(stream.header_fields) +
                         " fields as the header names, found " +
                         (fewer ? std::to_string(fields.count) : trailing ? std::string("a trailing \",\"") : std::string("more"));
@@ -442,7 +452,7 @@ bool take_header_record(const RecordStream& stream, std::string_view line, const
         const Field field = fields.items[stream.field_of[v]];
         std::string reason;
         if (!read_field(line.substr(field.begin, field.length), line, field.begin, values[v], reason)) {
-            fault.where = place(stream, stream.line, field.begin + 1);
+            fault.where = place(stream, number, field.begin + 1);
             fault.message = field_label(stream.field_of[v], stream.header_fields, layout.names[v]) +
                             ": " + reason;
             return false;
@@ -475,11 +485,9 @@ void close_record_stream(RecordStream& stream) {
     }
 }
 
-RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
-                       RecordPlace& fault, InputWait wait) {
-    LineFields fields;
+RecordRead next_record_line(RecordStream& stream, const RecordLayout& layout, std::string_view& line,
+                            RecordPlace& fault, InputWait wait) {
     for (;;) {
-        std::string_view line;
         const RecordRead got = next_line(stream, line, fault, wait);
         if (got != RecordRead::record) {
             fault.ends_stream = got == RecordRead::fault;
@@ -491,39 +499,63 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
         if (stream.line == 1 && line.starts_with(byte_order_mark)) {
             line.remove_prefix(byte_order_mark.size());
         }
-        if (stream.content_seen && stream.header_fields == 0 && take_plain_numbers(line, layout, values)) {
-            set_line_place(stream, fault.where);
+        if (stream.content_seen) {
             return RecordRead::record;
         }
-        // A header keeps all its columns; a plain record one more than it
-        // needs, to see that there are too many.
-        const int capacity = stream.header_fields > 0 || !stream.content_seen
-                                 ? header_fields_max + 1
-                                 : layout.count + 1;
-        split_fields(line, capacity, fields);
+        // The first line with content: a header, taken here, or a record.
+        LineFields fields;
+        split_fields(line, header_fields_max + 1, fields);
         if (fields.count == 0) {
             continue;
         }
-        if (!stream.content_seen) {
-            stream.content_seen = true;
-            const Field first = fields.items[0];
-            if (first.length > 0 && !begins_as_number(line[first.begin])) {
-                if (!take_header(stream, line, fields, layout, fault)) {
-                    fault.ends_stream = true;
-                    return RecordRead::fault;
-                }
-                continue;
-            }
+        stream.content_seen = true;
+        const Field first = fields.items[0];
+        if (first.length == 0 || begins_as_number(line[first.begin])) {
+            return RecordRead::record;
         }
-        const bool taken = stream.header_fields > 0
-                               ? take_header_record(stream, line, fields, layout, values, fault)
-                               : take_plain_record(stream, line, fields, layout, values, fault);
-        if (!taken) {
-            fault.ends_stream = false;
+        if (!take_header(stream, line, fields, layout, fault)) {
+            fault.ends_stream = true;
             return RecordRead::fault;
         }
-        set_line_place(stream, fault.where);
+    }
+}
+
+RecordRead read_record_line(const RecordStream& stream, long number, std::string_view line,
+                            const RecordLayout& layout, double* values, RecordPlace& fault) {
+    if (stream.header_fields == 0 && take_plain_numbers(line, layout, values)) {
+        set_line_place(stream, number, fault.where);
         return RecordRead::record;
+    }
+    // A header keeps all its columns; a plain record one more than it
+    // needs, to see that there are too many.
+    LineFields fields;
+    split_fields(line, stream.header_fields > 0 ? header_fields_max + 1 : layout.count + 1, fields);
+    if (fields.count == 0) {
+        return RecordRead::end;
+    }
+    const bool taken = stream.header_fields > 0
+                           ? take_header_record(stream, number, line, fields, layout, values, fault)
+                           : take_plain_record(stream, number, line, fields, layout, values, fault);
+    if (!taken) {
+        fault.ends_stream = false;
+        return RecordRead::fault;
+    }
+    set_line_place(stream, number, fault.where);
+    return RecordRead::record;
+}
+
+RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
+                       RecordPlace& fault, InputWait wait) {
+    for (;;) {
+        std::string_view line;
+        const RecordRead got = next_record_line(stream, layout, line, fault, wait);
+        if (got != RecordRead::record) {
+            return got;
+        }
+        const RecordRead taken = read_record_line(stream, stream.line, line, layout, values, fault);
+        if (taken != RecordRead::end) {
+            return taken;
+        }
     }
 }
 

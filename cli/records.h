@@ -69,8 +69,10 @@ struct RecordStream {
 // the read may not wait) no whole line yet in the buffer.
 enum class RecordRead { record, end, fault, pending };
 
-// Whether a read may wait for more input.
-enum class InputWait { may_wait, no_wait };
+// Whether a read may wait for more input: may_wait; no_wait, which reads
+// nothing from the input; if_ready, which reads the input only when it has
+// bytes that can be read at once (a file always has).
+enum class InputWait { may_wait, no_wait, if_ready };
 
 // Makes stream read standard input.
 void open_standard_input(RecordStream& stream);
@@ -91,11 +93,34 @@ void close_record_stream(RecordStream& stream);
 // failed read. Standard output is flushed before each read of the input
 // that may wait, so that the answers to the records read so far are out
 // before the next record is awaited. With InputWait::no_wait nothing is
-// read from the input: when the buffer holds no whole line more (before the
-// end of the input) the result is pending, and a later read goes on from
-// there.
+// read from the input, with InputWait::if_ready only bytes that have come:
+// when the buffer holds no whole line more (before the end of the input)
+// and the read may not wait for one, the result is pending, and a later
+// read goes on from there.
 RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
                        RecordPlace& place, InputWait wait = InputWait::may_wait);
+
+// A stream's records may also be read in two steps, so that the lines
+// taken from one stream are read as records on other threads: the reading
+// thread takes each line by next_record_line, and any thread reads it by
+// read_record_line, which leaves the stream as it is. read_record is the
+// two in turn.
+
+// Takes the next line of the stream that may hold a record into line (a
+// view into the stream's buffer, good until the next read of the stream),
+// stream.line its number. The header, when the first line with content is
+// one, is taken here (a header without a needed column is a fault after
+// which nothing more is read); lines before the first with content are
+// passed over, later ones are all given. Returns record for a line, and
+// end, fault and pending as read_record.
+RecordRead next_record_line(RecordStream& stream, const RecordLayout& layout, std::string_view& line,
+                            RecordPlace& place, InputWait wait = InputWait::may_wait);
+
+// Reads the line of that number, taken by next_record_line, as a record into
+// values, as read_record does: record with place.where set, fault with place
+// set to the fault and why, or end for a line with no content.
+RecordRead read_record_line(const RecordStream& stream, long number, std::string_view line,
+                            const RecordLayout& layout, double* values, RecordPlace& place);
 
 // Reads one record from the numbers given as arguments, one value each.
 // False with place set to the fault ("argument K (NAME)", or "arguments" for

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "cli/flight.h"
 #include "cli/records.h"
 #include "cli/transfer.h"
+#include "common/parallel_chunks.h"
 #include "common/report.h"
 
 namespace twobody {
@@ -144,7 +149,7 @@ bool propagate_chunk(const Invocation& invocation, FlightChunk& chunk) {
                                   chunk.flights[slot], chunk.outputs[slot])) {
                     all_computed = false;
                 }
-                if (output_failed()) {
+                if (rows_failed()) {
                     chunk.count = 0;
                     return false;
                 }
@@ -232,6 +237,200 @@ bool transfer_record_rows(const Invocation& invocation, const double* values, co
     return true;
 }
 
+// The records of a run as they are computed: the propagate records
+// waiting in the chunk for their flights, and whether any failed.
+struct RecordWork {
+    const Invocation& invocation;
+    const OutputLayout& rows;
+    std::unique_ptr<FlightChunk> chunk = std::make_unique<FlightChunk>();
+    bool failed = false;
+
+    RecordWork(const Invocation& run, const OutputLayout& layout) : invocation(run), rows(layout) {
+        chunk->records_max = chunk_records_max(run.times.count);
+    }
+};
+
+// Propagates the records waiting in the chunk, if any.
+void propagate_waiting(RecordWork& work) {
+    if (work.chunk->count > 0 && !propagate_chunk(work.invocation, *work.chunk)) {
+        work.failed = true;
+    }
+}
+
+// Computes the record of values at where and writes its rows; a record of
+// propagate waits in the chunk, which is propagated when it is full.
+void take_record(RecordWork& work, const double* values, const std::string& where) {
+    const Invocation& invocation = work.invocation;
+    FlightChunk& chunk = *work.chunk;
+    bool computed = true;
+    switch (invocation.command) {
+    case Command::propagate:
+        chunk.states[chunk.count] = state_of(values);
+        chunk.where[chunk.count] = where;
+        chunk.count += 1;
+        if (chunk.count == chunk.records_max) {
+            propagate_waiting(work);
+        }
+        break;
+    case Command::elements: computed = convert_state_record(invocation, values, where); break;
+    case Command::state: computed = convert_elements_record(invocation, values, where); break;
+    case Command::anomaly: computed = convert_angle_record(invocation, work.rows, values, where); break;
+    case Command::lambert: computed = transfer_record_rows(invocation, values, where); break;
+    }
+    if (!computed) {
+        work.failed = true;
+    }
+}
+
+// A value a record leaves out reads as NaN.
+void fill_left_out(const RecordLayout& layout, double* values) {
+    std::fill(values + layout.count - layout.optional, values + layout.count, std::nan(""));
+}
+
+// A stream run on many threads, each of which in turn takes the next part of
+// the stream's lines, reads and computes its records with the rows written
+// into a capture, and writes the capture when the parts before it are out.
+constexpr std::size_t part_lines = 4096;  // the most lines of a part
+
+// One part of the stream: its lines, how their reading ended, and its output.
+struct StreamPart {
+    std::string text;               // the lines, one after another
+    std::vector<std::size_t> ends;  // the end of each line in text
+    long first_line = 0;            // the number of the first line
+    long sequence = 0;              // the place of the part in the stream
+    RecordRead ended = RecordRead::record;  // record: the part is full
+    RecordPlace place;              // the fault that ended the reading, if one did
+    CapturedOutput output;
+    bool failed = false;            // a record was bad or could not be computed
+    bool stopped = false;           // a bad record ended it, and the run with it
+};
+
+// What the threads of a stream share: the stream, read by one at a time,
+// and the turn of the next part to be written.
+struct SharedStream {
+    const Invocation& invocation;
+    const RecordLayout& layout;
+    const OutputLayout& rows;
+    RecordStream& stream;
+    std::mutex reading;
+    long parts_taken = 0;   // (reading)
+    bool input_done = false;  // (reading) the end, a fault, or the run stopped
+    std::mutex writing;
+    std::condition_variable turn;
+    long parts_written = 0;  // (writing)
+    bool stopped = false;    // (writing) a part ended the run
+    int status = 0;          // (writing)
+
+    SharedStream(const Invocation& run, const RecordLayout& records, const OutputLayout& layout,
+                 RecordStream& input)
+        : invocation(run), layout(records), rows(layout), stream(input) {}
+};
+
+// Takes the next lines of the stream into part: the first as long as it
+// takes to come, the others as long as they have come, up to part_lines.
+// False when the stream has no more.
+bool take_part(SharedStream& shared, StreamPart& part) {
+    const std::lock_guard<std::mutex> lock(shared.reading);
+    if (shared.input_done) {
+        return false;
+    }
+    part.text.clear();
+    part.ends.clear();
+    part.sequence = shared.parts_taken++;
+    part.ended = RecordRead::record;
+    while (part.ends.size() < part_lines) {
+        std::string_view line;
+        const InputWait wait = part.ends.empty() ? InputWait::may_wait : InputWait::if_ready;
+        part.ended = next_record_line(shared.stream, shared.layout, line, part.place, wait);
+        if (part.ended != RecordRead::record) {
+            break;
+        }
+        if (part.ends.empty()) {
+            part.first_line = shared.stream.line;
+        }
+        part.text.append(line);
+        part.ends.push_back(part.text.size());
+    }
+    shared.input_done = part.ended == RecordRead::end || part.ended == RecordRead::fault;
+    return true;
+}
+
+// Reads and computes the records of part, writing their rows into its capture.
+void compute_part(const SharedStream& shared, StreamPart& part) {
+    const Invocation& invocation = shared.invocation;
+    const OutputCapture capture(part.output);
+    RecordWork work(invocation, shared.rows);
+    double values[record_values_max] = {};
+    RecordPlace place;
+    part.stopped = false;
+    for (std::size_t k = 0; k < part.ends.size(); ++k) {
+        const std::size_t first = k == 0 ? 0 : part.ends[k - 1];
+        const std::string_view line(part.text.data() + first, part.ends[k] - first);
+        fill_left_out(shared.layout, values);
+        const long number = part.first_line + static_cast<long>(k);
+        const RecordRead got = read_record_line(shared.stream, number, line, shared.layout, values, place);
+        if (got == RecordRead::record) {
+            take_record(work, values, place.where);
+        } else if (got == RecordRead::fault) {
+            propagate_waiting(work);
+            write_error(place.where, place.message);
+            work.failed = true;
+            if (!invocation.keep_going) {
+                part.stopped = true;
+                break;
+            }
+        }
+    }
+    propagate_waiting(work);
+    if (!part.stopped && part.ended == RecordRead::fault) {
+        write_error(part.place.where, part.place.message);
+        work.failed = true;
+        part.stopped = true;
+    }
+    part.failed = work.failed;
+}
+
+// Writes the output of part when the parts before it are out, unless one
+// of them ended the run. A part that is not full is flushed at once: the
+// input may be waiting for its answers.
+void write_part(SharedStream& shared, StreamPart& part) {
+    std::unique_lock<std::mutex> lock(shared.writing);
+    shared.turn.wait(lock, [&] { return shared.parts_written == part.sequence; });
+    if (!shared.stopped) {
+        shared.status = part.failed ? failure_status : shared.status;
+        const bool written = write_captured_output(part.output);
+        if (written && part.ended != RecordRead::record) {
+            flush_output();
+        }
+        shared.stopped = !written || part.stopped || output_failed();
+    }
+    part.output.text.clear();
+    part.output.pieces.clear();
+    const bool stopped = shared.stopped;
+    shared.parts_written += 1;
+    lock.unlock();
+    shared.turn.notify_all();
+    if (stopped) {
+        const std::lock_guard<std::mutex> reading(shared.reading);
+        shared.input_done = true;
+    }
+}
+
+// Runs the records of the stream on threads threads. Returns 0, or
+// failure_status when a record was bad or could not be computed.
+int run_stream_on_threads(const Invocation& invocation, const RecordLayout& layout, const OutputLayout& rows,
+                          RecordStream& stream, unsigned threads) {
+    SharedStream shared(invocation, layout, rows, stream);
+    run_in_chunks(threads, threads, 1, [&](std::size_t, std::size_t) {
+        StreamPart part;
+        while (take_part(shared, part)) {
+            compute_part(shared, part);
+            write_part(shared, part);
+        }
+    });
+    return shared.status;
+}
+
 }  // namespace
 
 int run_invocation(const Invocation& invocation) {
@@ -273,34 +472,34 @@ int run_invocation(const Invocation& invocation) {
     }
 
     write_header(invocation.format, *rows);
+    const unsigned threads = invocation.jobs == 0 ? hardware_threads() : invocation.jobs;
+    if (stream && threads > 1) {
+        const int status = run_stream_on_threads(invocation, *layout, *rows, *stream, threads);
+        close_record_stream(*stream);
+        const int written = finish_output(program);
+        return status != 0 ? status : written;
+    }
     int status = 0;
     double values[record_values_max] = {};
     RecordPlace place;
     // The records of propagate wait in the chunk for their flights; the
     // chunk is propagated when it is full, before the input is awaited, and
     // before a bad record's line.
-    auto chunk = std::make_unique<FlightChunk>();
-    chunk->records_max = chunk_records_max(invocation.times.count);
-    const auto propagate_waiting = [&] {
-        if (chunk->count > 0 && !propagate_chunk(invocation, *chunk)) {
-            status = failure_status;
-        }
-    };
+    RecordWork work(invocation, *rows);
     // The run stops at the first write that fails.
     while (!output_failed()) {
-        const InputWait wait = chunk->count == 0 ? InputWait::may_wait : InputWait::no_wait;
-        // A value the record leaves out reads as NaN.
-        std::fill(values + layout->count - layout->optional, values + layout->count, std::nan(""));
+        const InputWait wait = work.chunk->count == 0 ? InputWait::may_wait : InputWait::no_wait;
+        fill_left_out(*layout, values);
         const RecordRead got = next_record(source, *layout, values, place, wait);
         if (got == RecordRead::pending) {
-            propagate_waiting();
+            propagate_waiting(work);
             continue;
         }
         if (got == RecordRead::end) {
             break;
         }
         if (got == RecordRead::fault) {
-            propagate_waiting();
+            propagate_waiting(work);
             write_error(place.where, place.message);
             status = failure_status;
             if (invocation.keep_going && !place.ends_stream) {
@@ -308,28 +507,12 @@ int run_invocation(const Invocation& invocation) {
             }
             break;
         }
-        bool computed = true;
-        switch (invocation.command) {
-        case Command::propagate:
-            chunk->states[chunk->count] = state_of(values);
-            chunk->where[chunk->count] = place.where;
-            chunk->count += 1;
-            if (chunk->count == chunk->records_max) {
-                propagate_waiting();
-            }
-            break;
-        case Command::elements: computed = convert_state_record(invocation, values, place.where); break;
-        case Command::state: computed = convert_elements_record(invocation, values, place.where); break;
-        case Command::anomaly: computed = convert_angle_record(invocation, *rows, values, place.where); break;
-        case Command::lambert: computed = transfer_record_rows(invocation, values, place.where); break;
-        }
-        if (!computed) {
-            status = failure_status;
-        }
+        take_record(work, values, place.where);
     }
     if (!output_failed()) {
-        propagate_waiting();
+        propagate_waiting(work);
     }
+    status = work.failed ? failure_status : status;
     if (stream) {
         close_record_stream(*stream);
     }

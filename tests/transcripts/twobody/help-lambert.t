@@ -20,6 +20,7 @@ Options:
   --format FORMAT             Output format: text (default), csv or jsonl
   --input FILE                Read the records from FILE, one a line (default, or -: standard input)
   --keep-going                After a bad record, report it and go on (the exit status is still 1)
+  --jobs N                    Compute a stream's records on N threads, written in order (default 1; 0: all cores)
 
 
 Each record: two positions and the time of flight between them, r1x r1y r1z r2x r2y r2z t,

@@ -19,6 +19,7 @@ Options:
   --format FORMAT             Output format: text (default), csv or jsonl
   --input FILE                Read the records from FILE, one a line (default, or -: standard input)
   --keep-going                After a bad record, report it and go on (the exit status is still 1)
+  --jobs N                    Compute a stream's records on N threads, written in order (default 1; 0: all cores)
 
 
 Each record: a state, rx ry rz vx vy vz. Each time of flight gives one row:
