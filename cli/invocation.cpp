@@ -6,6 +6,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -173,9 +174,14 @@ double number_option(const std::string& option, const std::string& text) {
     return value;
 }
 
+// A whole number beyond long long is given as the nearest end of its range,
+// for the caller's own range check to refuse with its own words.
 long long whole_number_option(const std::string& option, const std::string& text) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range && end == text.data() + text.size()) {
+        return text.front() == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    }
     if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
         throw UsageError{option + ": expected a whole number, found \"" + text + "\""};
     }
