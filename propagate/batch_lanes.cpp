@@ -287,27 +287,38 @@ TWOBODY_AVX2 std::size_t take_solve_end(const Lanes& l, int j, const TimeEquatio
 // whose solve has ended or left the iteration, and of these in
 // continued_solved the ones whose continuation ended solved.
 TWOBODY_LANES int step_lanes(Lanes& l, int& continued_ended, int& continued_solved) {
-    evaluate_time_equation(l.problem, l.psi, l.last);
+    // The step works on copies of the lanes, which stay in registers, and
+    // writes them back at its end; the continuations, seldom all busy, stay
+    // where they are.
+    const ProblemOf<Real> problem = l.problem;
+    const Mask was_iterating = l.iterating;
+    Real psi = l.psi;
+    Real passes = l.passes;
+    BracketOf<Real> bracket = l.bracket;
+    EvaluationOf<Real> last;
+    evaluate_time_equation(problem, psi, last);
     Mask iteration_solved;
-    const Mask iterating = bracketed_pass(l.bracket, l.last, l.problem.t, l.iterating, l.passes, l.psi,
-                                          iteration_solved);
-    const Mask iteration_ended = l.iterating & !iterating;
-    l.iterating = iterating;
-    l.solved = iteration_solved;
+    const Mask iterating = bracketed_pass(bracket, last, problem.t, was_iterating, passes, psi, iteration_solved);
     continued_ended = 0;
     continued_solved = 0;
     if (any(l.continuing)) {
+        const Mask continuing = l.continuing;
         ContinuationOf<Real>& c = l.continuation;
-        c.current = l.last;
-        const Mask solved_now = take_continuation_trial(l.problem.t, c, l.continuing);
+        c.current = last;
+        const Mask solved_now = take_continuation_trial(problem.t, c, continuing);
         Mask no_double_left_solved;
-        const Mask trial =
-            next_continuation_trial(l.problem.t, c, l.continuing & !solved_now, l.psi, no_double_left_solved);
-        continued_ended = lane_bits(l.continuing & !trial);
+        const Mask trial = next_continuation_trial(problem.t, c, continuing & !solved_now, psi, no_double_left_solved);
+        continued_ended = lane_bits(continuing & !trial);
         continued_solved = lane_bits(solved_now | no_double_left_solved);
         l.continuing = trial;
     }
-    return lane_bits(iteration_ended) | continued_ended;
+    l.psi = psi;
+    l.passes = passes;
+    l.bracket = bracket;
+    l.last = last;
+    l.iterating = iterating;
+    l.solved = iteration_solved;
+    return lane_bits(was_iterating & !iterating) | continued_ended;
 }
 
 }  // namespace
