@@ -142,6 +142,19 @@ TEST(PropagationFlybyAccuracy, EccentricEllipsesFromFarOutAreSolvedToTheirCondit
     expect_every_flight_solved_to_its_conditioning("propagation_far_ellipses.tsv");
 }
 
+// Regression: the starts at apoapsis of the far-ellipse table were given
+// the circular speed at that distance, so that the example and at_apoapsis
+// flights were circular orbits. Every start is a very eccentric ellipse.
+TEST(PropagationFlybyAccuracy, EveryFarEllipseOfTheTableIsVeryEccentric) {
+    const ReferenceTable table = read_reference_table("propagation_far_ellipses.tsv");
+    ASSERT_FALSE(table.rows.empty());
+    for (const auto& row : table.rows) {
+        const double one_minus_e = 1.0 - field_value(table, row, "e");
+        EXPECT_GT(one_minus_e, 0.0) << row[column_index(table, "class")];
+        EXPECT_LE(one_minus_e, 1.001e-3) << row[column_index(table, "class")];
+    }
+}
+
 // The terms of the estimate, by name, as ErrorEstimateTerms holds them.
 struct NamedTerm {
     const char* name;

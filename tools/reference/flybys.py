@@ -360,7 +360,7 @@ def apoapsis_state(rp, e, mu, s):
     with mp.workdps(BASE_DPS + 20):
         e = mp.mpf(e)
         ra = mp.mpf(rp) * (1 + e) / (1 - e)
-        va = mp.sqrt(mu * (1 - e) / (mp.mpf(rp) * (1 + e)))
+        va = (1 - e) * mp.sqrt(mu / (mp.mpf(rp) * (1 + e)))  # h / ra, h^2 = mu rp (1 + e)
         return (-float(ra), 0.0, 0.0), (0.0, -s * float(va), 0.0)
 
 
