@@ -26,6 +26,7 @@
 #include "elem2rv/solve_kepler.h"
 #include "lambert/lambert.h"
 #include "propagate/propagate_batch.h"
+#include "propagate/propagate_parallel.h"
 #include "propagate/propagate_universal.h"
 #include "rv2elem/state_to_elements.h"
 
@@ -112,6 +113,42 @@ const bool cases_registered = [] {
     }
     return true;
 }();
+
+// propagate_parallel on threads threads, wall-clock time per state, on the
+// mix of conics repeated to 1,000,000 problems (245 chunks, so that the
+// last round of chunks leaves few threads idle). Unpinned: the threads need
+// cores of their own (taskset -c 0-7 gives them eight).
+void parallel_case(benchmark::State& st, unsigned threads) {
+    static const std::vector<PropagationInput> problems = [] {
+        const std::vector<NamedProblems> sets = problem_sets();
+        const std::vector<PropagationInput>* mix = nullptr;
+        for (const NamedProblems& set : sets) {
+            mix = set.name == std::string("conic_mix") ? &set.problems : mix;
+        }
+        std::vector<PropagationInput> all;
+        while (mix != nullptr && all.size() < 1000000) {
+            all.insert(all.end(), mix->begin(), mix->end());
+        }
+        return all;
+    }();
+    std::vector<PropagationInput> inputs = problems;
+    std::vector<StateVector> outputs(problems.size());
+    for (auto _ : st) {
+        for (std::size_t k = 0; k < problems.size(); ++k) {
+            inputs[k].psi = problems[k].psi;
+        }
+        benchmark::DoNotOptimize(inputs.data());
+        benchmark::DoNotOptimize(propagate_parallel(inputs, outputs, {}, {}, threads));
+        benchmark::DoNotOptimize(outputs.data());
+    }
+    st.counters["per_state"] = benchmark::Counter(static_cast<double>(problems.size()),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(parallel_case, threads_1, 1u)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parallel_case, threads_2, 2u)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parallel_case, threads_4, 4u)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(parallel_case, threads_8, 8u)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The library's protocol around a call: clear the fault flags, call, test
 // them.

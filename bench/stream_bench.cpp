@@ -145,6 +145,17 @@ void whole_stream(benchmark::State& st, std::vector<std::string> arguments) {
 BENCHMARK_CAPTURE(whole_stream, propagate_csv,
                   {"propagate", "--mu", mu_text, "--to", "600", "--format", "csv"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// The same stream on more threads (--jobs), wall-clock time: unpinned, or
+// pinned to as many cores as it has threads.
+BENCHMARK_CAPTURE(whole_stream, propagate_csv_jobs_2,
+                  {"propagate", "--mu", mu_text, "--to", "600", "--format", "csv", "--jobs", "2"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(whole_stream, propagate_csv_jobs_4,
+                  {"propagate", "--mu", mu_text, "--to", "600", "--format", "csv", "--jobs", "4"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(whole_stream, propagate_csv_jobs_8,
+                  {"propagate", "--mu", mu_text, "--to", "600", "--format", "csv", "--jobs", "8"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(whole_stream, elements_text, {"elements", "--mu", mu_text})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(whole_stream, elements_csv, {"elements", "--mu", mu_text, "--format", "csv"})
