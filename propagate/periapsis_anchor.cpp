@@ -25,6 +25,27 @@ double difference_of_products(double a, double b, double c, double d) {
     return ab_less_cd + cd_error;
 }
 
+// Whether the elliptic flight of p from the start that anchor locates
+// passes a periapsis or ends within ratio periapsis distances of one. One
+// that does neither stays far out, where the solve from its start keeps its
+// digits and one from periapsis would not: the end's small speed is formed
+// from the periapsis speed (1 + e) / (1 - e) times its size.
+bool elliptic_flight_nears_periapsis(const PropagationProblem& p, const PeriapsisAnchor& anchor, double ratio) {
+    const double period = orbital_period(p);
+    const double tau0 = anchor.tau0;
+    const double tau1 = tau0 + p.t;
+    // The next passage in the direction of time: 0 or a period either way.
+    const double next_passage = p.t > 0.0 ? (tau0 <= 0.0 ? 0.0 : period) : (tau0 >= 0.0 ? 0.0 : -period);
+    const bool passes = p.t > 0.0 ? tau1 >= next_passage : tau1 <= next_passage;
+    // The time from periapsis to ratio rp: E - e sin E over the mean motion,
+    // with a (1 - e cos E) = ratio rp.
+    const double a = -p.mu / p.alpha;
+    const double cos_e = std::fmax(-1.0, std::fmin(1.0, (1.0 - ratio * anchor.rp / a) / anchor.e));
+    const double anomaly = std::acos(cos_e);
+    const double time_within = (anomaly - anchor.e * std::sin(anomaly)) * (period / 6.283185307179586);
+    return passes || std::fabs(tau1 - next_passage) < time_within;
+}
+
 }  // namespace
 
 bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, PeriapsisAnchor& anchor) {
@@ -55,9 +76,7 @@ bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, Peri
     if (!locate_periapsis(s, p, ratio, anchor)) {
         return false;
     }
-    // An ellipse flown out reaches its periapsis only past apoapsis, half a
-    // period from the last passage.
-    return !elliptic_outbound || std::fabs(anchor.tau0 + p.t) > 0.5 * orbital_period(p);
+    return !(alpha < 0.0) || elliptic_flight_nears_periapsis(p, anchor, ratio);
 }
 
 bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double ratio,

@@ -25,7 +25,9 @@ struct PeriapsisAnchor {
 // from more than so many periapsis distances, on an orbit with a periapsis
 // (mu above zero, angular momentum and eccentricity not zero): in, in the
 // direction of time, or on an ellipse out through apoapsis (from apoapsis,
-// either way). Short of these ratios the bracketed iteration from the start
+// either way); on an ellipse, only when it passes a periapsis or ends
+// within the ratio of one (a flight that stays far out is solved from its
+// start). Short of these ratios the bracketed iteration from the start
 // loses no more than a few hundred units in the last place on a hyperbola
 // (the cube of the ratio, at most) and a few thousand on an ellipse (the
 // square), and is kept; a hyperbolic flyby heading in from 6 to 8

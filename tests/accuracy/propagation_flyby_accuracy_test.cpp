@@ -137,7 +137,10 @@ TEST(PropagationFlybyAccuracy, ThousandsOfRevolutionsAreSolvedToTheirConditionin
 // flown through one periapsis passage or many, were refused although
 // well-conditioned: "none of its digits" from 1 - e of 1e-8 on. The first
 // rows are the flights from apoapsis for 1.02, 3.3 and 40.25 periods at
-// periapsis 7000 km and 1 - e of 1e-4, 1e-6, 1e-8 and 1e-10.
+// periapsis 7000 km and 1 - e of 1e-4, 1e-6, 1e-8 and 1e-10. Regression
+// (stays_far_out): flights at or next to apoapsis for less than half a
+// turn, which pass no periapsis, were flown from periapsis, and the end's
+// small speed lost up to five digits (255000 times the conditioning).
 TEST(PropagationFlybyAccuracy, EccentricEllipsesFromFarOutAreSolvedToTheirConditioning) {
     expect_every_flight_solved_to_its_conditioning("propagation_far_ellipses.tsv");
 }

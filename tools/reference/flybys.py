@@ -364,12 +364,38 @@ def apoapsis_state(rp, e, mu, s):
         return (-float(ra), 0.0, 0.0), (0.0, -s * float(va), 0.0)
 
 
+def short_far_flight(rng, r0, v0, mu, s):
+    """The doubles of the flight from (r0, v0), at or next to apoapsis, for
+    1e-9 to 0.4 of a period in the direction s of time: it passes no
+    periapsis and ends far out."""
+    fraction = log_uniform(rng, 1e-9, 0.4)
+    with mp.workdps(BASE_DPS + 30):
+        rv, vv = vec(r0), vec(v0)
+        a = 1 / (2 / norm(rv) - dot(vv, vv) / mu)
+        period = 2 * mp.pi * mp.sqrt(a ** 3 / mu)
+        t = float(s * fraction * period)
+        extra = {"revolutions": abs(mp.mpf(t)) / period, "e": norm(el.eccentricity_vector(rv, vv, mp.mpf(mu)))}
+    return r0, v0, mu, t, extra
+
+
 def far_ellipse(rng, where):
     """1 - e from 1e-12 to 1e-3, started at apoapsis (on the axes), next to
-    it (1e-12..1e-2 rad) or anywhere beyond 100 periapsis distances."""
+    it (1e-12..1e-2 rad) or anywhere beyond 100 periapsis distances; or, for
+    the flights that stay far out, at or next to apoapsis and flown for less
+    than half a turn."""
     mu, rp = pick_units(rng)
     e = 1.0 - log_uniform(rng, 1e-12, 1e-3)
     s = 1 if rng.random() < 0.5 else -1
+    if where == "stays_far_out":
+        if rng.random() < 0.5:
+            r0, v0 = apoapsis_state(rp, e, mu, 1 if rng.random() < 0.5 else -1)
+            return short_far_flight(rng, r0, v0, mu, s)
+        nu0 = math.pi - log_uniform(rng, 1e-12, 1e-2) * (1 if rng.random() < 0.5 else -1)
+        with mp.workdps(BASE_DPS + 20):
+            i, lan, w = random_angles(rng)
+            r0, v0 = el.state_from_periapsis(rp, e, mp.mpf(i), mp.mpf(lan), mp.mpf(w), mp.mpf(nu0), mu)
+            r0, v0 = tuple(float(x) for x in r0), tuple(float(x) for x in v0)
+        return short_far_flight(rng, r0, v0, mu, s)
     if where == "at_apoapsis":
         r0, v0 = apoapsis_state(rp, e, mu, 1 if rng.random() < 0.5 else -1)
         return far_ellipse_flight(rng, r0, v0, mu, rp, e, math.pi, s)
@@ -400,7 +426,7 @@ def example_flights():
                 yield r0, v0, MU_KM, t, {"revolutions": abs(mp.mpf(t)) / period, "e": e}
 
 
-FAR_ELLIPSE_FAMILIES = [("at_apoapsis", 40), ("near_apoapsis", 40), ("far_out", 60)]
+FAR_ELLIPSE_FAMILIES = [("at_apoapsis", 40), ("near_apoapsis", 40), ("far_out", 60), ("stays_far_out", 40)]
 
 
 def table_far_ellipses(out, record):
