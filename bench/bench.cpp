@@ -25,6 +25,7 @@
 #include "elem2rv/elements_to_state.h"
 #include "elem2rv/solve_kepler.h"
 #include "lambert/lambert.h"
+#include "propagate/batch_lanes.h"
 #include "propagate/propagate_batch.h"
 #include "propagate/propagate_parallel.h"
 #include "propagate/propagate_universal.h"
@@ -100,8 +101,28 @@ void scalar_loop_case(benchmark::State& st, const std::vector<PropagationInput>&
                                                       benchmark::Counter::kInvert);
 }
 
+// The lanes of one width on a set of problems, as the batch runs them (the
+// batch itself takes the widest the processor has).
+void lanes_case(benchmark::State& st, const std::vector<PropagationInput>& problems, LaneWidth width) {
+    std::vector<PropagationInput> inputs = problems;
+    std::vector<StateVector> outputs(problems.size());
+    for (auto _ : st) {
+        for (std::size_t k = 0; k < problems.size(); ++k) {
+            inputs[k].psi = problems[k].psi;
+        }
+        benchmark::DoNotOptimize(inputs.data());
+        int all_raised = 0;
+        benchmark::DoNotOptimize(propagate_in_lanes(inputs, BatchOutputs{outputs, {}, {}}, all_raised, width));
+        benchmark::DoNotOptimize(outputs.data());
+    }
+    st.counters["per_state"] = benchmark::Counter(static_cast<double>(problems.size()),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
 // Every case of bench/cases.h: the scalar routine on each propagation, and
-// the scalar calls in a loop beside the batch on each set of problems.
+// the scalar calls in a loop beside the batch on each set of problems, and
+// the lanes of each width the processor has.
 const bool cases_registered = [] {
     for (const NamedPropagation& c : propagations()) {
         benchmark::RegisterBenchmark((std::string("propagate_case/") + c.name).c_str(), propagate_case, c.input);
@@ -110,6 +131,13 @@ const bool cases_registered = [] {
         benchmark::RegisterBenchmark((std::string("scalar_loop_case/") + set.name).c_str(), scalar_loop_case,
                                      set.problems);
         benchmark::RegisterBenchmark((std::string("batch_case/") + set.name).c_str(), batch_case, set.problems);
+        for (const LaneWidth width : {LaneWidth::avx2, LaneWidth::avx512}) {
+            if (lanes_available(width)) {
+                benchmark::RegisterBenchmark(
+                    (std::string("lanes_case/") + set.name + "/" + lane_width_name(width)).c_str(), lanes_case,
+                    set.problems, width);
+            }
+        }
     }
     return true;
 }();

@@ -1,6 +1,7 @@
-// The two ways the batch propagation runs: problem by problem through the
+// The ways the batch propagation runs: problem by problem through the
 // scalar routine, and in lockstep over the vector lanes of a processor with
-// AVX2. Both give what propagate_universal gives, problem by problem.
+// AVX2 or AVX-512. All give what propagate_universal gives, problem by
+// problem.
 #pragma once
 
 #include <cstddef>
@@ -36,8 +37,25 @@ inline bool record_problem(const BatchOutputs& out, std::size_t k, bool solved, 
 // of the problems' faults. The flags are left as the last problem left them.
 std::size_t propagate_one_by_one(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised);
 
-// Whether the processor runs propagate_in_lanes.
+// The widths of the lanes: twelve problems in three AVX2 registers of four
+// doubles, or twenty-four in three AVX-512 registers of eight.
+enum class LaneWidth { avx2, avx512 };
+
+// Whether the processor runs propagate_in_lanes with lanes of that width
+// (found at run time), and whether it runs them at all (AVX2).
+bool lanes_available(LaneWidth width);
 bool lanes_available();
+
+// The lanes the batch runs, where lanes_available(): AVX2. The lanes of
+// AVX-512 give the same bits but took 1.2 to 2 times as long (bench:
+// lanes_case): the work of the scheduler for one lane (refills, moves of a
+// lane, the continuation's steps, which run in every lane when any lane
+// continues) grows with the lanes, and packs of twenty-four do not stay in
+// registers.
+LaneWidth batch_lane_width();
+
+// "AVX2" or "AVX-512".
+const char* lane_width_name(LaneWidth width);
 
 // How many problems the lanes took: solved in them, and of those the ones
 // whose states and estimates were formed in them too.
@@ -46,15 +64,16 @@ struct LaneCounts {
     std::size_t formed_in_lanes = 0;
 };
 
-// The same as propagate_one_by_one, with the solves of twelve problems at a
-// time stepped side by side in AVX2 lanes (the kernel's templates over the
-// lane pack, each lane doing exactly the scalar operations); a lane is
-// refilled with the next problem as soon as its problem's solve has ended.
-// The states and estimates of solved problems are formed in lanes too,
-// twelve at a time; the set-up and the start of a continuation run through
-// the scalar stages. counts, when given, receives how many the lanes took.
-// Only where lanes_available().
+// The same as propagate_one_by_one, with the solves of a pack of problems
+// at a time (twelve or twenty-four, as width says) stepped side by side in
+// vector lanes (the kernel's templates over the lane pack, each lane doing
+// exactly the scalar operations, so that every width gives the same bits);
+// a lane is refilled with the next problem as soon as its problem's solve
+// has ended. The states and estimates of solved problems are formed in
+// lanes too, a pack at a time; the set-up and the start of a continuation
+// run through the scalar stages. counts, when given, receives how many the
+// lanes took. Only where lanes_available(width).
 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised,
-                               LaneCounts* counts = nullptr);
+                               LaneWidth width, LaneCounts* counts = nullptr);
 
 }  // namespace twobody

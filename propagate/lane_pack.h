@@ -27,6 +27,11 @@
 // The same, for the small functions that move one lane, always inlined.
 #define TWOBODY_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 #define TWOBODY_LANES __attribute__((target("avx2"), flatten))
+// The same three for AVX-512 (its foundation and its doubleword and
+// quadword instructions), for eight-wide registers.
+#define TWOBODY_AVX512 __attribute__((target("avx512f,avx512dq")))
+#define TWOBODY_AVX512_INLINE __attribute__((target("avx512f,avx512dq"), always_inline)) inline
+#define TWOBODY_AVX512_LANES __attribute__((target("avx512f,avx512dq"), flatten))
 #endif
 
 namespace twobody {
@@ -330,7 +335,7 @@ struct NumericMask<LanePack<Width>> {
 };
 
 // The square root and the lane bits: lane by lane in general, by the AVX2
-// instructions for four-wide registers.
+// instructions for four-wide registers and the AVX-512 ones for eight-wide.
 template <int Width>
 inline void LanePack<Width>::square_root_into(LanePack& out) const {
     for (int i = 0; i < Width; ++i) {
@@ -364,12 +369,32 @@ TWOBODY_AVX2 inline int LaneMask<4>::lane_bits_of() const {
     return _mm256_movemask_pd((__m256d)a_) | (_mm256_movemask_pd((__m256d)b_) << 4) |
            (_mm256_movemask_pd((__m256d)c_) << 8);
 }
+
+template <>
+TWOBODY_AVX512 inline void LanePack<8>::square_root_into(LanePack& out) const {
+    // Every lane by the zero-masked form, whose masked-off lanes GCC 12 does
+    // not take for uninitialized (there are none).
+    constexpr __mmask8 every_lane = 0xff;
+    out.a_ = (Vector)_mm512_maskz_sqrt_pd(every_lane, (__m512d)a_);
+    out.b_ = (Vector)_mm512_maskz_sqrt_pd(every_lane, (__m512d)b_);
+    out.c_ = (Vector)_mm512_maskz_sqrt_pd(every_lane, (__m512d)c_);
+}
+
+template <>
+TWOBODY_AVX512 inline int LaneMask<8>::lane_bits_of() const {
+    return static_cast<int>(_mm512_movepi64_mask((__m512i)a_)) |
+           (static_cast<int>(_mm512_movepi64_mask((__m512i)b_)) << 8) |
+           (static_cast<int>(_mm512_movepi64_mask((__m512i)c_)) << 16);
+}
 #endif
 
 static_assert(sizeof(LanePack<4>) == LanePack<4>::lanes * sizeof(double) &&
               sizeof(LaneMask<4>) == LanePack<4>::lanes * sizeof(std::int64_t));
+static_assert(sizeof(LanePack<8>) == LanePack<8>::lanes * sizeof(double) &&
+              sizeof(LaneMask<8>) == LanePack<8>::lanes * sizeof(std::int64_t));
 
-// Twelve lanes in three AVX2 registers.
+// Twelve lanes in three AVX2 registers, and twenty-four in three of AVX-512.
 using Lanes12 = LanePack<4>;
+using Lanes24 = LanePack<8>;
 
 }  // namespace twobody

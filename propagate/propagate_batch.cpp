@@ -26,7 +26,7 @@ std::size_t propagate_universal(std::span<PropagationInput> inputs, std::span<St
     const FaultScope caller_flags;
     const BatchOutputs out{outputs, reports, faults};
     int all_raised = 0;
-    const std::size_t solved = lanes_available() ? propagate_in_lanes(inputs, out, all_raised)
+    const std::size_t solved = lanes_available() ? propagate_in_lanes(inputs, out, all_raised, batch_lane_width())
                                                  : propagate_one_by_one(inputs, out, all_raised);
     caller_flags.give_back_with(all_raised);
     return solved;

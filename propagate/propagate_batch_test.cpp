@@ -60,7 +60,9 @@ std::vector<Result> scalar_results(const std::vector<PropagationInput>& problems
 // threads, or on one for each hardware thread.
 enum class Way { entry_point, one_by_one, lanes, three_threads, all_threads };
 
-// What the lanes took in the last batch run Way::lanes.
+// The width of the lanes Way::lanes runs, and what they took in its last
+// batch.
+LaneWidth lane_width = LaneWidth::avx2;
 LaneCounts lane_counts;
 
 std::vector<Result> batch_results(const std::vector<PropagationInput>& problems, Way way, std::size_t& solved) {
@@ -77,7 +79,8 @@ std::vector<Result> batch_results(const std::vector<PropagationInput>& problems,
     } else if (way == Way::lanes) {
         int all_raised = 0;
         lane_counts = LaneCounts{};
-        solved = propagate_in_lanes(inputs, BatchOutputs{outputs, reports, faults}, all_raised, &lane_counts);
+        solved = propagate_in_lanes(inputs, BatchOutputs{outputs, reports, faults}, all_raised, lane_width,
+                                    &lane_counts);
     } else {
         solved = propagate_parallel(inputs, outputs, reports, faults, way == Way::three_threads ? 3 : 0);
     }
@@ -272,21 +275,38 @@ TEST(PropagateBatch, ProblemByProblemBitIdenticalToo) {
     expect_bit_identical(random_problems(5000), Way::one_by_one);
 }
 
-// On a processor with AVX2 the batch takes the lanes: the solves of the
-// mix run in them, and most of its states are formed there too, bit for bit
-// the scalar routine's.
-TEST(PropagateBatch, TheLanesSolveAndFormWhereTheProcessorHasAVX2) {
+// On a processor with AVX2 the batch takes the lanes. The solves of the mix
+// run in the lanes of each width the processor has (AVX2, AVX-512), and
+// most of its states are formed there too, bit for bit the scalar
+// routine's. The test says which widths it ran.
+TEST(PropagateBatch, TheLanesOfEachWidthTheProcessorHasSolveAndForm) {
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("avx2")) {
         GTEST_SKIP() << "the processor has no AVX2";
     }
     ASSERT_TRUE(lanes_available());
+    EXPECT_EQ(lanes_available(LaneWidth::avx512),
+              __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"));
     const std::vector<PropagationInput> problems = random_problems(20'000);
-    expect_bit_identical(problems, Way::lanes);
-    std::printf("lanes: %zu of %zu solved, %zu formed\n", lane_counts.solved_in_lanes, problems.size(),
-                lane_counts.formed_in_lanes);
-    EXPECT_GT(lane_counts.solved_in_lanes, problems.size() / 2);
-    EXPECT_GT(lane_counts.formed_in_lanes, problems.size() / 4);
+    for (const LaneWidth width : {LaneWidth::avx2, LaneWidth::avx512}) {
+        if (!lanes_available(width)) {
+            std::printf("lanes of %s: not on this processor, not run\n", lane_width_name(width));
+            continue;
+        }
+        SCOPED_TRACE(lane_width_name(width));
+        lane_width = width;
+        expect_bit_identical(problems, Way::lanes);
+        std::printf("lanes of %s: %zu of %zu solved, %zu formed\n", lane_width_name(width),
+                    lane_counts.solved_in_lanes, problems.size(), lane_counts.formed_in_lanes);
+        EXPECT_GT(lane_counts.solved_in_lanes, problems.size() / 2);
+        EXPECT_GT(lane_counts.formed_in_lanes, problems.size() / 4);
+        // Batches shorter than the lanes, or ending part-way through them.
+        for (const std::size_t n : {1, 11, 13, 23, 25}) {
+            SCOPED_TRACE(n);
+            expect_bit_identical(std::vector<PropagationInput>(problems.begin(), problems.begin() + n), Way::lanes);
+        }
+    }
+    std::printf("the batch runs the lanes of %s\n", lane_width_name(batch_lane_width()));
 }
 
 // Batches shorter than the lanes, or ending part-way through them.
