@@ -193,8 +193,4 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
                   from_start);
 }
 
-// The rounding of alpha = v^2 - 2 mu / r worked out from s: about 3 eps of
-// v^2 + 2 |mu| / r.
-double propagation_alpha_rounding(const StateVector& s, double mu);
-
 }  // namespace twobody

@@ -63,6 +63,10 @@ Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& m
     return (h2 / mu) / (one + e);
 }
 
+// The rounding of alpha = v^2 - 2 mu / r worked out from s: about 3 eps of
+// v^2 + 2 |mu| / r.
+double propagation_alpha_rounding(const StateVector& s, double mu);
+
 // Bound of the root: the distance never falls below the periapsis, and the
 // time of flight is the integral of the distance over psi, so the root lies
 // within |t| / periapsis; twice that leaves room for rounding. A trial beyond

@@ -167,7 +167,7 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
     const double e_terms = (v0 * std::sqrt(h2) / mu + 1.0) / e;
     anchor.state_error = DBL_EPSILON * e_terms;
     anchor.time_error = DBL_EPSILON * tau_terms;
-    anchor.alpha_rounding = 3.0 * DBL_EPSILON * (v0 * v0 + 2.0 * mu / r0);
+    anchor.alpha_rounding = propagation_alpha_rounding(s, mu);
     return std::isfinite(tau0) && std::isfinite(psi0) && is_finite(anchor.periapsis);
 }
 
