@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,10 @@ void scalar_loop_case(benchmark::State& st, const std::vector<PropagationInput>&
                                                       benchmark::Counter::kInvert);
 }
 
-// The lanes of one width on a set of problems, as the batch runs them (the
-// batch itself takes the widest the processor has).
-void lanes_case(benchmark::State& st, const std::vector<PropagationInput>& problems, LaneWidth width) {
+// Times call(inputs, outputs) on copies of problems, each problem from the
+// psi it was given, per state.
+template <class Call>
+void time_batch_calls(benchmark::State& st, const std::vector<PropagationInput>& problems, Call call) {
     std::vector<PropagationInput> inputs = problems;
     std::vector<StateVector> outputs(problems.size());
     for (auto _ : st) {
@@ -111,13 +113,21 @@ void lanes_case(benchmark::State& st, const std::vector<PropagationInput>& probl
             inputs[k].psi = problems[k].psi;
         }
         benchmark::DoNotOptimize(inputs.data());
-        int all_raised = 0;
-        benchmark::DoNotOptimize(propagate_in_lanes(inputs, BatchOutputs{outputs, {}, {}}, all_raised, width));
+        benchmark::DoNotOptimize(call(inputs, outputs));
         benchmark::DoNotOptimize(outputs.data());
     }
     st.counters["per_state"] = benchmark::Counter(static_cast<double>(problems.size()),
                                                   benchmark::Counter::kIsIterationInvariantRate |
                                                       benchmark::Counter::kInvert);
+}
+
+// The lanes of one width on a set of problems, as the batch runs them (the
+// batch itself runs those of batch_lane_width()).
+void lanes_case(benchmark::State& st, const std::vector<PropagationInput>& problems, LaneWidth width) {
+    time_batch_calls(st, problems, [width](std::span<PropagationInput> inputs, std::span<StateVector> outputs) {
+        int all_raised = 0;
+        return propagate_in_lanes(inputs, BatchOutputs{outputs, {}, {}}, all_raised, width);
+    });
 }
 
 // Every case of bench/cases.h: the scalar routine on each propagation, and
@@ -159,19 +169,9 @@ void parallel_case(benchmark::State& st, unsigned threads) {
         }
         return all;
     }();
-    std::vector<PropagationInput> inputs = problems;
-    std::vector<StateVector> outputs(problems.size());
-    for (auto _ : st) {
-        for (std::size_t k = 0; k < problems.size(); ++k) {
-            inputs[k].psi = problems[k].psi;
-        }
-        benchmark::DoNotOptimize(inputs.data());
-        benchmark::DoNotOptimize(propagate_parallel(inputs, outputs, {}, {}, threads));
-        benchmark::DoNotOptimize(outputs.data());
-    }
-    st.counters["per_state"] = benchmark::Counter(static_cast<double>(problems.size()),
-                                                  benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+    time_batch_calls(st, problems, [threads](std::span<PropagationInput> inputs, std::span<StateVector> outputs) {
+        return propagate_parallel(inputs, outputs, {}, {}, threads);
+    });
 }
 BENCHMARK_CAPTURE(parallel_case, threads_1, 1u)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(parallel_case, threads_2, 2u)->UseRealTime()->Unit(benchmark::kMillisecond);
