@@ -1,5 +1,6 @@
 #include "propagate/continuation.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "propagate/orbit_geometry.h"
@@ -32,7 +33,43 @@ void cut_to_root_bound(Bracket& b, double t, double psi_bound) {
     }
 }
 
+// The root of the time equation of a hyperbolic flight (alpha > 0) from its
+// asymptotic form: for x = sqrt(alpha) psi of either sign far from zero,
+// c1, c2 and c3 grow as e^|x| / 2 over sqrt(alpha), alpha and alpha^(3/2),
+// so that |t| ~ e^|x| / 2 (r0 / sqrt(alpha) + sign(t) sigma0 / alpha +
+// mu / alpha^(3/2)), which the root of the full equation lies beyond. False
+// where the form gives no |x| above zero.
+bool asymptotic_root(const PropagationProblem& p, double& psi) {
+    if (!(p.alpha > 0.0)) {
+        return false;
+    }
+    const double sign = p.t > 0.0 ? 1.0 : -1.0;
+    const double root_alpha = std::sqrt(p.alpha);
+    const double k = p.r0 / root_alpha + sign * p.sigma0 / p.alpha + p.mu / (p.alpha * root_alpha);
+    const double growth = 2.0 * std::fabs(p.t) / k;
+    if (!(k > 0.0 && growth > 1.0 && growth <= DBL_MAX)) {
+        return false;
+    }
+    const double x = std::log(growth);
+    psi = sign * x / root_alpha;
+    return true;
+}
+
 }  // namespace
+
+bool first_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi, bool& solved) {
+    double estimate = 0.0;
+    if (asymptotic_root(p, estimate) && strictly_inside(c.bracket, estimate)) {
+        // A trial that is no step of the iteration: any Newton step from it
+        // inside the bracket is taken.
+        c.step_before = c.step;
+        c.step = INFINITY;
+        psi = estimate;
+        solved = false;
+        return true;
+    }
+    return next_continuation_trial(p.t, c, true, psi, solved);
+}
 
 bool start_continuation(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                         Continuation& c, TimeEquationSolution& solution) {
@@ -84,7 +121,8 @@ void continue_solve(const PropagationProblem& p, const StateVector& s, const Bra
     }
     double psi = 0.0;
     bool solved = false;
-    while (next_continuation_trial(p.t, c, true, psi, solved)) {
+    for (bool trial = first_continuation_trial(p, c, psi, solved); trial;
+         trial = next_continuation_trial(p.t, c, true, psi, solved)) {
         evaluate_time_equation(p, psi, c.current);
         solved = take_continuation_trial(p.t, c, true);
         if (solved) {

@@ -157,4 +157,11 @@ bool start_continuation(const PropagationProblem& p, const StateVector& s, const
                         Continuation& c, TimeEquationSolution& solution);
 void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& solution);
 
+// The first trial of a continuation set up by start_continuation, as
+// next_continuation_trial gives the others: on a hyperbolic flight, the
+// root's estimate from the asymptotic form of the time equation where it
+// lies strictly inside the bracket (the continuation's Newton steps go on
+// from there), else next_continuation_trial's.
+bool first_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi, bool& solved);
+
 }  // namespace twobody
