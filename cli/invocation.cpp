@@ -57,7 +57,8 @@ struct OptionTexts {
 
 constexpr const char* main_description =
     "Two-body orbits from the command line, on the library of propagate, rv2elem, elem2rv and\n"
-    "anomaly: every number agrees with what those programs compute.";
+    "anomaly, with its anomalies of every conic and Lambert's problem: where a subcommand does\n"
+    "what one of those programs does, its numbers agree with that program's.";
 
 constexpr const char* main_footer = R"(
 twobody help SUBCOMMAND shows the options of a subcommand, as twobody SUBCOMMAND --help.

@@ -3,7 +3,8 @@ program twobody
 args --help
 --- stdout
 Two-body orbits from the command line, on the library of propagate, rv2elem, elem2rv and
-anomaly: every number agrees with what those programs compute.
+anomaly, with its anomalies of every conic and Lambert's problem: where a subcommand does
+what one of those programs does, its numbers agree with that program's.
 Usage: twobody [OPTIONS] SUBCOMMAND
 
 Options:
