@@ -45,9 +45,30 @@ double from_eccentric(double E, double e, Anomaly to) {
     return E;
 }
 
+// The conversion of an anomaly of an ellipse through its eccentric anomaly.
+// A mean anomaly below 0 gives an E below 0, whose true anomaly is that of
+// -E turned back: E brought into [0, 360] would lose the digits of a small
+// E to the rounding of 360 - |E|, and near e = 1 the true anomaly
+// magnifies them by sqrt((1 + e)/(1 - e)).
+double convert_on_ellipse(double x, double e, Anomaly from, Anomaly to) {
+    const double E = to_eccentric(x, e, from);
+    if (from == Anomaly::mean && to == Anomaly::true_anomaly && E < 0.0) {
+        return full_turn_degrees - from_eccentric(-E, e, to);
+    }
+    return from_eccentric(E, e, to);
+}
+
 // An angle in degrees of [0, 360] brought into (-180, 180], exactly.
 double signed_degrees(double x) {
     return x > 180.0 ? x - full_turn_degrees : x;
+}
+
+// Whether the true anomaly nu_deg (degrees) lies on the asymptote of a
+// parabola, 180 degrees from periapsis after its exact remainder of a turn:
+// the parabola never gets there, but 180 degrees in radians rounds to the
+// double just short of pi, a point the parabola reaches far out.
+bool on_parabola_asymptote(double nu_deg, double e) {
+    return e == 1.0 && std::fabs(std::remainder(nu_deg, full_turn_degrees)) == 0.5 * full_turn_degrees;
 }
 
 // The degrees of an anomaly of the conic's kind (radians for E, F, M, N),
@@ -64,7 +85,11 @@ ConicValue to_conic(double x, double e, Anomaly from) {
     switch (from) {
     case Anomaly::mean: return conic_anomaly_of_mean(shown_to_conic(x, e), e);
     case Anomaly::eccentric: return ConicValue{shown_to_conic(x, e), ConicNotice::none};
-    case Anomaly::true_anomaly: return conic_anomaly_of_true(x * degrees_to_radians, e);
+    case Anomaly::true_anomaly:
+        if (on_parabola_asymptote(x, e)) {
+            return ConicValue{x, ConicNotice::beyond_asymptote};
+        }
+        return conic_anomaly_of_true(x * degrees_to_radians, e);
     }
     return ConicValue{x, ConicNotice::none};
 }
@@ -145,8 +170,12 @@ std::string refusal(ConicNotice notice, double e) {
 // A set of any conic to its state by conic_elements_to_state.
 bool compute_conic_state(const OrbitalElements& elements, ConicPosition position, double mu,
                          StateVector& state, std::string& reason) {
-    const ConicNotice notice = conic_elements_to_state(conic_elements_of(elements), position,
-                                                       position_value(elements, position), mu, state);
+    const bool asymptote =
+        position == ConicPosition::true_anomaly && on_parabola_asymptote(elements.m, elements.e);
+    const ConicNotice notice =
+        asymptote ? ConicNotice::beyond_asymptote
+                  : conic_elements_to_state(conic_elements_of(elements), position,
+                                            position_value(elements, position), mu, state);
     if (notice != ConicNotice::none) {
         reason = "cannot compute the state: " + refusal(notice, elements.e) + " (e = " +
                  shortest(elements.e) + ", a = " + shortest(elements.a) + ")";
@@ -227,7 +256,7 @@ bool compute_elements(const StateVector& state, double mu, OrbitalElements& elem
 
 bool compute_state(const OrbitalElements& elements, ConicPosition position, double mu,
                    StateVector& state, Messages& messages, std::string& reason) {
-    if (position == ConicPosition::mean_anomaly && !(elements.e >= 1.0)) {
+    if (position == ConicPosition::mean_anomaly && elements.e >= 0.0 && elements.e < 1.0) {
         return compute_elliptic_state(elements, mu, state, messages, reason);
     }
     return compute_conic_state(elements, position, mu, state, reason);
@@ -258,8 +287,7 @@ bool convert_between(double x, double e, Anomaly from, Anomaly to, double& resul
         return true;
     }
     clear_arithmetic_faults();
-    const double E = to_eccentric(x, e, from);
-    const double converted = from_eccentric(E, e, to);
+    const double converted = convert_on_ellipse(x, e, from, to);
     const int faults = raised_arithmetic_faults();
     if (faults != 0 || !std::isfinite(converted)) {
         reason = std::string("cannot convert the ") + anomaly_name(from) + " anomaly " + shortest(x) +

@@ -53,13 +53,14 @@ const char* position_column(ConicPosition position);
 // Elements (angles in degrees, of any sign and size) to the state under mu.
 // The sixth value is the position of kind position: the mean anomaly (M or
 // N in degrees, Barker's B as a pure number for e = 1), the true anomaly in
-// degrees, or the time from periapsis. An ellipse given by its mean anomaly
-// is converted as `elem2rv` converts it (elements_to_state_degrees, its
-// refusals included); every other set by conic_elements_to_state, with a
+// degrees, or the time from periapsis. An ellipse (0 <= e < 1) given by its
+// mean anomaly is converted as `elem2rv` converts it
+// (elements_to_state_degrees, its refusals included); every other set by
+// conic_elements_to_state, e below 0 refused, with a
 // the semi-major axis (below 0 for e above 1) or, for e = 1, the
 // semi-latus rectum p. False with reason for a set that fits no conic, a
-// true anomaly beyond the asymptotes, or formulas that divide by zero or
-// overflow.
+// true anomaly beyond the asymptotes (on a parabola 180 degrees itself), or
+// formulas that divide by zero or overflow.
 bool compute_state(const OrbitalElements& elements, ConicPosition position, double mu,
                    StateVector& state, Messages& messages, std::string& reason);
 
@@ -79,12 +80,14 @@ const char* anomaly_name(Anomaly anomaly);
 //   (mean_anomaly_of_eccentric), for the angle as given;
 // - eccentric and true either way: the cosine relations of `anomaly`
 //   (convert_anomaly), which bring the angle into [0, 360] first;
-// - mean and true either way: through the eccentric anomaly.
+// - mean and true either way: through the eccentric anomaly; from mean, an
+//   E below 0 gives 360 less the true anomaly of -E, which keeps the digits
+//   of a small E near e = 1.
 // A parabola or hyperbola through the conics routines: eccentric is then the
 // anomaly of its kind (D = tan(nu/2), a pure number, or F in degrees), mean
 // its mean anomaly (Barker's B, a pure number, or N = e sinh F - F in
-// degrees), true in degrees within (-180, 180); Kepler's equation is solved
-// by conic_anomaly_of_mean.
+// degrees), true in degrees within (-180, 180) (a parabola's 180 refused as
+// its asymptote); Kepler's equation is solved by conic_anomaly_of_mean.
 // False with reason when the formulas divide by zero or give no number, or
 // for a true anomaly beyond the asymptotes.
 bool convert_between(double x, double e, Anomaly from, Anomaly to, double& result,

@@ -211,5 +211,54 @@ TEST(ConvertBetween, ATrueAnomalyBeyondTheAsymptotesIsRefused) {
     EXPECT_EQ(reason, "cannot convert the true anomaly 121: the true anomaly lies beyond the asymptotes of the orbit");
 }
 
+TEST(ConvertBetween, ANegativeMeanAnomalyNearEOf1KeepsTheDigitsOfItsTrueAnomaly) {
+    // e = 0.9999, M = -1e-8 degrees: nu = -0.01414178192234308939984 from
+    // mpmath at 40 digits. nu is about sqrt(2) M / (1 - e)^(3/2), so one step
+    // of the doubles at e moves it by 1.5 |nu| 1.1e-16 / (1 - e) = 2.3e-14;
+    // the tolerance is 50 times that. E (-1e-4 degrees) brought into
+    // [0, 360] first lost 7e-12.
+    const double nu = -0.01414178192234308939984;
+    const double tolerance = 50.0 * 2.3e-14;
+    EXPECT_NEAR(convert(-1e-8, 0.9999, Anomaly::mean, Anomaly::true_anomaly), 360.0 + nu, tolerance);
+    EXPECT_NEAR(convert(1e-8, 0.9999, Anomaly::mean, Anomaly::true_anomaly), -nu, tolerance);
+}
+
+TEST(ConvertBetween, AParabolaAt180DegreesIsOnItsAsymptoteAndRefused) {
+    // 180 degrees in radians is the double just short of pi, which the
+    // parabola reaches, 1e32 times p out; the degrees given meant the
+    // asymptote itself.
+    const struct {
+        double nu;
+        const char* shown;
+    } cases[] = {{180.0, "180"}, {-180.0, "-180"}, {540.0, "540"}};
+    for (const auto& [nu, shown] : cases) {
+        Messages messages{};
+        std::string reason;
+        double result = 0.0;
+        EXPECT_FALSE(convert_between(nu, 1.0, Anomaly::true_anomaly, Anomaly::mean, result, messages, reason))
+            << nu;
+        EXPECT_EQ(reason, std::string("cannot convert the true anomaly ") + shown +
+                              ": the true anomaly lies beyond the asymptotes of the orbit");
+        StateVector state{};
+        EXPECT_FALSE(compute_state(OrbitalElements{2, 1, 10, 20, 30, nu}, ConicPosition::true_anomaly, 1.0, state,
+                                   messages, reason));
+        EXPECT_EQ(reason,
+                  "cannot compute the state: the true anomaly lies beyond the asymptotes of the orbit (e = 1, a = 2)");
+    }
+    EXPECT_GT(convert(179.99999999, 1.0, Anomaly::true_anomaly, Anomaly::eccentric), 1e10);
+}
+
+TEST(ComputeState, ANegativeEccentricityIsRefusedByTheMeanAnomalyAsByTheOtherPositions) {
+    for (const ConicPosition position :
+         {ConicPosition::mean_anomaly, ConicPosition::true_anomaly, ConicPosition::time_from_periapsis}) {
+        StateVector state{};
+        Messages messages{};
+        std::string reason;
+        EXPECT_FALSE(compute_state(OrbitalElements{7000, -0.1, 10, 20, 30, 40}, position, 398600.4418, state,
+                                   messages, reason));
+        EXPECT_EQ(reason, "cannot compute the state: the eccentricity is below 0 (e = -0.1, a = 7000)");
+    }
+}
+
 }  // namespace
 }  // namespace twobody
