@@ -1,76 +1,27 @@
 #include "cli/numbers.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+
+#include "common/real_syntax.h"
 
 namespace twobody {
 
-namespace {
-
-bool is_digit(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
-
-// The real at the start of [first, end), read by from_chars: where its
-// text begins (after a "+") and ends, and from_chars' error; invalid_argument
-// where no real begins.
-struct LeadingReal {
-    const char* first;
-    const char* stop;
-    std::errc error;
-};
-
-LeadingReal leading_real(const char* first, const char* end, double& value) {
-    // from_chars reads the deck syntax of a real with a "-" but no "+", and
-    // beyond it only inf, infinity and nan, which begin with a letter: what
-    // it reads after a sign followed by a digit or a point is a real of the
-    // deck syntax. It rounds correctly, as strtod does.
-    const bool plus = first != end && *first == '+';
-    first += plus ? 1 : 0;
-    const char* lead = first;
-    if (lead != end && *lead == '-' && !plus) {
-        ++lead;
-    }
-    if (lead == end || !(is_digit(*lead) || *lead == '.')) {
-        return LeadingReal{first, nullptr, std::errc::invalid_argument};
-    }
-    const auto [stop, error] = std::from_chars(first, end, value);
-    return LeadingReal{first, stop, error};
-}
-
-}  // namespace
-
 const char* read_leading_number(const char* first, const char* end, double& value) {
-    double converted = 0.0;
-    const LeadingReal real = leading_real(first, end, converted);
-    if (real.error != std::errc{}) {
+    const char* const stop = scan_real(first, end);
+    if (stop == nullptr || convert_real(first, stop, value) != RealValue::ok) {
         return nullptr;
     }
-    value = converted;
-    return real.stop;
+    return stop;
 }
 
 NumberRead read_number(std::string_view text, double& value) {
-    const char* const end = text.data() + text.size();
-    double converted = 0.0;
-    const LeadingReal real = leading_real(text.data(), end, converted);
-    if (real.stop != end || (real.error != std::errc{} && real.error != std::errc::result_out_of_range)) {
+    const char* const first = text.data();
+    const char* const end = first + text.size();
+    if (scan_real(first, end) != end || first == end) {
         return NumberRead::not_a_number;
     }
-    if (real.error == std::errc::result_out_of_range) {
-        // Beyond the doubles, or below the smallest: strtod tells which and
-        // gives the nearest double of a tiny real.
-        converted = std::strtod(std::string(real.first, end).c_str(), nullptr);
-        if (std::isinf(converted)) {
-            return NumberRead::out_of_range;
-        }
-    }
-    value = converted;
-    return NumberRead::ok;
+    return convert_real(first, end, value) == RealValue::ok ? NumberRead::ok : NumberRead::out_of_range;
 }
 
 char* write_shortest(char* out, double value) {

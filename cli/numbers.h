@@ -13,9 +13,8 @@ enum class NumberRead {
     out_of_range,  // a real beyond the range of doubles, such as 1e400
 };
 
-// Reads text, all of it, as one real: an optional sign, decimal digits with
-// an optional point (at least one digit), an optional exponent (e or E, an
-// optional sign, digits). Hexadecimal, inf and nan are not numbers. The value
+// Reads text, all of it, as one real of the syntax every number is read in
+// (common/real_syntax.h): the deck syntax, with nothing of its own. The value
 // is the nearest double; a real too small for a double reads as the nearest
 // double (a zero or a subnormal). value is left as it was unless ok.
 NumberRead read_number(std::string_view text, double& value);
@@ -23,8 +22,7 @@ NumberRead read_number(std::string_view text, double& value);
 // Reads the real at the start of [first, end), as long as the syntax of
 // read_number lets it run: "1.5e3" of "1.5e3,2", "1" of "1e,". Returns the
 // end of its text, or null when no real begins at first or the real is
-// beyond the range of doubles or below the smallest (which read_number
-// tells apart); value is left as it was then.
+// beyond the range of doubles; value is left as it was then.
 const char* read_leading_number(const char* first, const char* end, double& value);
 
 // Room enough for any text write_shortest gives ("-2.2250738585072014e-308").

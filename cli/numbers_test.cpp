@@ -57,6 +57,29 @@ TEST(ReadNumber, TakesTheDeckSyntaxOfARealAndNothingElse) {
     }
 }
 
+TEST(ReadLeadingNumber, TakesTheLongestRealAtTheStart) {
+    struct Case {
+        const char* text;
+        std::ptrdiff_t length;  // -1: no number is read
+        double value;
+    };
+    const Case cases[] = {{"1.5e3,2", 5, 1500.0}, {"1e,", 1, 1.0},        {"+.5e+", 3, 0.5},
+                          {"-2E-1x", 5, -0.2},    {"1e-400 1", 6, 0.0},   {"1e400", -1, 0.0},
+                          {"-.", -1, 0.0},        {"inf", -1, 0.0},       {"+-1", -1, 0.0}};
+    for (const Case& c : cases) {
+        double value = 42.0;
+        const char* const end = c.text + std::strlen(c.text);
+        const char* const stop = read_leading_number(c.text, end, value);
+        if (c.length < 0) {
+            EXPECT_EQ(stop, nullptr) << c.text;
+            EXPECT_EQ(value, 42.0) << c.text;
+        } else {
+            EXPECT_EQ(stop, c.text + c.length) << c.text;
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
 TEST(ReadNumber, RoundsToTheNearestDoubleAsStrtodDoes) {
     // Halfway and near-halfway decimals, where a sloppy conversion is off by one unit.
     const char* texts[] = {"9007199254740993", "2.2250738585072011e-308", "0.1",

@@ -1,11 +1,11 @@
 // The input deck: the console dialogue that names and opens it, and the
 // checked reads of its numbers.
 //
-// A deck is a text file of numbers separated by any whitespace. A real is an
-// optional sign, decimal digits with an optional point (at least one digit),
-// and an optional exponent: e or E, an optional sign and digits. It is taken
-// by longest match and converted to the nearest double; the first character
-// that does not fit stays unread. An integer is an optional sign and digits.
+// A deck is a text file of numbers separated by any whitespace. A real is of
+// the syntax in common/real_syntax.h: an optional sign, decimal digits with
+// an optional point (at least one digit), and an optional exponent: e or E,
+// an optional sign and digits. It is taken by longest match and converted to
+// the nearest double; the first character that does not fit stays unread. An integer is an optional sign and digits.
 // The deck is read as a stream, only as far as the numbers a program needs.
 #pragma once
 

@@ -1,12 +1,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "common/deck.h"
+#include "common/real_syntax.h"
 #include "common/report.h"
 
 namespace twobody {
@@ -131,16 +130,15 @@ bool token_too_long(const Deck& deck) {
     return deck.token.size() > deck_number_max;
 }
 
-// Takes a run of digits into the token, stopping once it is too long;
-// returns how many there were.
-std::size_t take_digits(Deck& deck) {
-    std::size_t count = 0;
-    while (!token_too_long(deck) && is_digit(peek(deck, 0))) {
-        take(deck, true);
-        count += 1;
-    }
-    return count;
-}
+// The deck's unread bytes as a cursor of the real syntax: the bytes it takes
+// go into the token, and it is full once the token is too long.
+struct DeckCursor {
+    Deck& deck;
+
+    int peek(std::size_t offset) const { return twobody::peek(deck, offset); }
+    void take() { twobody::take(deck, true); }
+    bool full() const { return token_too_long(deck); }
+};
 
 void fail_too_long(Deck& deck, long line, long column) {
     fail(deck, DeckFault::too_long, line, column,
@@ -156,45 +154,19 @@ void read_real(Deck& deck, double& value) {
     }
     const long line = deck.line;
     const long column = deck.column;
-    int c = peek(deck, 0);
-    if (c == no_byte) {
+    if (peek(deck, 0) == no_byte) {
         fail_missing(deck, line, column);
         return;
     }
 
-    // Sign, digits, point, digits: at least one digit in all.
-    if (c == '+' || c == '-') {
-        take(deck, true);
-    }
-    std::size_t digits = take_digits(deck);
-    if (!token_too_long(deck) && peek(deck, 0) == '.') {
-        take(deck, true);
-        digits += take_digits(deck);
-    }
-    if (digits == 0) {
+    DeckCursor cursor{deck};
+    if (take_real_text(cursor) == 0) {
         if (deck.system_error != 0) {
             fail(deck, DeckFault::unreadable, line, column, "");
         } else {
             fail(deck, DeckFault::not_a_number, line, column, describe_found(deck));
         }
         return;
-    }
-
-    // An exponent only when digits follow the e and its sign; otherwise the
-    // e stays unread.
-    c = token_too_long(deck) ? no_byte : peek(deck, 0);
-    if (c == 'e' || c == 'E') {
-        std::size_t digit_offset = 1;
-        const int after = peek(deck, 1);
-        if (after == '+' || after == '-') {
-            digit_offset = 2;
-        }
-        if (is_digit(peek(deck, digit_offset))) {
-            for (std::size_t k = 0; k < digit_offset; ++k) {
-                take(deck, true);
-            }
-            take_digits(deck);
-        }
     }
     if (deck.system_error != 0) {
         fail(deck, DeckFault::unreadable, line, column, "");
@@ -205,13 +177,11 @@ void read_real(Deck& deck, double& value) {
         return;
     }
 
-    const double converted = std::strtod(deck.token.c_str(), nullptr);
-    if (std::isinf(converted)) {
+    const char* const text = deck.token.data();
+    if (convert_real(text, text + deck.token.size(), value) == RealValue::beyond) {
         fail(deck, DeckFault::out_of_range, line, column,
              quoted_text(deck.token) + " is beyond the range of doubles");
-        return;
     }
-    value = converted;
 }
 
 void read_three_reals(Deck& deck, double& first, double& second, double& third) {

@@ -1,0 +1,48 @@
+#include "common/real_syntax.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace twobody {
+
+namespace {
+
+// A cursor over the bytes of [at, end), which is never full.
+struct TextCursor {
+    const char* at;
+    const char* end;
+
+    int peek(std::size_t offset) const {
+        return static_cast<std::size_t>(end - at) > offset ? static_cast<unsigned char>(at[offset]) : -1;
+    }
+    void take() { ++at; }
+    bool full() const { return false; }
+};
+
+}  // namespace
+
+const char* scan_real(const char* first, const char* end) {
+    TextCursor cursor{first, end};
+    return take_real_text(cursor) == 0 ? nullptr : cursor.at;
+}
+
+RealValue convert_real(const char* first, const char* stop, double& value) {
+    // from_chars takes a "-" but no "+"; it rounds correctly, as strtod does.
+    const char* const digits = first != stop && *first == '+' ? first + 1 : first;
+    double converted = 0.0;
+    const std::errc error = std::from_chars(digits, stop, converted).ec;
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the doubles, or below the smallest: strtod tells which and
+        // gives the nearest double of a tiny real.
+        converted = std::strtod(std::string(digits, stop).c_str(), nullptr);
+        if (std::isinf(converted)) {
+            return RealValue::beyond;
+        }
+    }
+    value = converted;
+    return RealValue::ok;
+}
+
+}  // namespace twobody

@@ -1,0 +1,87 @@
+// The syntax of a real, the one grammar of every number the suite reads: the
+// decks' reals and the twobody command's numbers. A real is an optional sign,
+// decimal digits with an optional point (at least one digit), and an optional
+// exponent: e or E, an optional sign and digits. It is taken by longest match:
+// an e not followed by digits (after its sign) is not part of it. Hexadecimal,
+// inf and nan are not reals.
+#pragma once
+
+#include <cstddef>
+
+namespace twobody {
+
+// Takes the longest text of a real that begins at a cursor, one byte at a
+// time, and returns how many digits of its significand it took.
+//
+// Cursor: int peek(std::size_t offset), the byte offset places ahead as an
+// unsigned char, or a negative value past the end; void take(), which passes
+// over the next byte; bool full(), true once the cursor may take no more
+// (the reading then stops where it stands, and the caller refuses the text).
+//
+// Returns 0 when no real begins at the cursor; a sign may have been taken
+// then.
+// 1. An exponent is taken only when a digit follows the e and its sign;
+//    otherwise the e stays untaken.
+// 2. full() is asked before each digit and before the point and the e; the
+//    e and its sign are taken together once a digit is seen after them.
+template <class Cursor>
+std::size_t take_real_text(Cursor& cursor) {
+    const auto is_digit = [](int c) { return c >= '0' && c <= '9'; };
+    const auto take_digits = [&cursor, is_digit] {
+        std::size_t count = 0;
+        while (!cursor.full() && is_digit(cursor.peek(0))) {
+            cursor.take();
+            count += 1;
+        }
+        return count;
+    };
+
+    // Sign, digits, point, digits: at least one digit in all.
+    const int first = cursor.peek(0);
+    if (first == '+' || first == '-') {
+        cursor.take();
+    }
+    std::size_t digits = take_digits();
+    if (!cursor.full() && cursor.peek(0) == '.') {
+        cursor.take();
+        digits += take_digits();
+    }
+    if (digits == 0) {
+        return 0;
+    }
+
+    // Exponent: e, a sign, digits, or nothing of it.
+    const int e = cursor.full() ? -1 : cursor.peek(0);
+    if (e == 'e' || e == 'E') {
+        const int after = cursor.peek(1);
+        const std::size_t digit_offset = after == '+' || after == '-' ? 2 : 1;
+        if (is_digit(cursor.peek(digit_offset))) {
+            for (std::size_t k = 0; k < digit_offset; ++k) {
+                cursor.take();
+            }
+            take_digits();
+        }
+    }
+    return digits;
+}
+
+// The end of the real's text that begins at first in [first, end), by
+// take_real_text; null when no real begins there.
+const char* scan_real(const char* first, const char* end);
+
+enum class RealValue {
+    ok,          // the nearest double; a real too small for a double reads
+                 // as the nearest double, a zero or a subnormal
+    beyond,      // the real is beyond the range of doubles, such as 1e400
+};
+
+// Converts [first, stop), the whole text of a real as take_real_text takes
+// it, to the nearest double (correctly rounded, independent of the locale
+// save for the reals beyond the normal doubles' range).
+//
+// Returns ok with value set, or beyond with value left as it was.
+// 1. A "+" sign is allowed, as the syntax does.
+// 2. [first, stop) must be a real's text; anything else is not checked.
+RealValue convert_real(const char* first, const char* stop, double& value);
+
+}  // namespace twobody
