@@ -5,6 +5,7 @@
 
 #include "anomaly/convert_anomaly.h"
 #include "cli/numbers.h"
+#include "common/angle_reduction.h"
 #include "common/arithmetic_faults.h"
 #include "common/message_sink.h"
 #include "conics/periapsis_time.h"
@@ -58,17 +59,12 @@ double convert_on_ellipse(double x, double e, Anomaly from, Anomaly to) {
     return from_eccentric(E, e, to);
 }
 
-// An angle in degrees of [0, 360] brought into (-180, 180], exactly.
-double signed_degrees(double x) {
-    return x > 180.0 ? x - full_turn_degrees : x;
-}
-
 // Whether the true anomaly nu_deg (degrees) lies on the asymptote of a
 // parabola, 180 degrees from periapsis after its exact remainder of a turn:
 // the parabola never gets there, but 180 degrees in radians rounds to the
 // double just short of pi, a point the parabola reaches far out.
 bool on_parabola_asymptote(double nu_deg, double e) {
-    return e == 1.0 && std::fabs(std::remainder(nu_deg, full_turn_degrees)) == 0.5 * full_turn_degrees;
+    return e == 1.0 && angle_within_half_turn(nu_deg) == half_turn_degrees;
 }
 
 // The degrees of an anomaly of the conic's kind (radians for E, F, M, N),
@@ -197,16 +193,17 @@ void compute_conic_columns(const StateVector& state, double mu, const OrbitalEle
     }
     // An ellipse: its anomalies as the columns before give them, signed.
     if (located) {
-        columns = ConicColumns{from.t, signed_degrees(derived.eccen_anom), signed_degrees(elements.m)};
+        columns = ConicColumns{from.t, angle_within_half_turn(derived.eccen_anom),
+                               angle_within_half_turn(elements.m)};
         return;
     }
     // No periapsis: the anomalies from where rv2elem counts them, and the
     // time since then on the circle.
-    const double m = signed_degrees(elements.m);
+    const double m = angle_within_half_turn(elements.m);
     const double a = elements.a;
     const double motion = a > 0.0 ? std::sqrt(mu / a) / a : 0.0;
     const double t = motion > 0.0 ? m * degrees_to_radians / motion : 0.0;
-    columns = ConicColumns{t, signed_degrees(derived.eccen_anom), m};
+    columns = ConicColumns{t, angle_within_half_turn(derived.eccen_anom), m};
 }
 
 void drop_elliptic_faults_of_hyperbola(const OrbitalElements& elements, Messages& messages) {

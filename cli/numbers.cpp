@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/angle_reduction.h"
 #include "common/real_syntax.h"
+#include "common/records.h"
 
 namespace twobody {
 
@@ -42,13 +44,10 @@ char* write_shortest(char* out, double value) {
 }
 
 double angle_in_turn(double degrees) {
-    double angle = std::fmod(degrees, 360.0);
-    if (angle < 0.0) {
-        angle += 360.0;
-    }
-    // A small negative angle rounds to 360 when a turn is added; a zero of
-    // either sign is 0.
-    return angle == 360.0 || angle == 0.0 ? 0.0 : angle;
+    const double signed_angle = angle_within_half_turn(degrees);
+    const double angle = signed_angle < 0.0 ? signed_angle + full_turn_degrees : signed_angle;
+    // A small negative angle rounds to 360 when a turn is added.
+    return angle == full_turn_degrees ? 0.0 : angle;
 }
 
 }  // namespace twobody

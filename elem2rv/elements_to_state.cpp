@@ -1,5 +1,6 @@
 #include "elem2rv/elements_to_state.h"
 
+#include "common/angle_reduction.h"
 #include "common/fault_math.h"
 #include "common/message_sink.h"
 #include "common/perifocal_frame.h"
@@ -8,8 +9,6 @@
 namespace twobody {
 
 namespace {
-
-constexpr double half_turn_degrees = 180.0;
 
 // Whether the element set is one that is converted: an ellipse, e < 1 and
 // a > 0. An eccentricity of -1 or below is refused the same way, since the
@@ -21,26 +20,6 @@ bool accept_elliptic(double a, double e) {
         return false;
     }
     return true;
-}
-
-// The mean anomaly m_deg brought into (-180, 180], exactly, so that every
-// angle m + 360 k that is a double gives the same value, and the one
-// nearest zero, which carries the most digits of the angle from periapsis.
-// fmod is exact and gives the remainder in (-360, 360); moving it by a turn
-// from beyond 180 in magnitude is exact too (Sterbenz's lemma: the
-// difference of two doubles within a factor of two of each other is a
-// double). A zero of either sign gives +0.
-double mean_anomaly_in_turn(double m_deg) {
-    double m = checked_fmod(m_deg, full_turn_degrees);
-    if (m > half_turn_degrees) {
-        m = m - full_turn_degrees;
-    } else if (m <= -half_turn_degrees) {
-        m = m + full_turn_degrees;
-    }
-    if (m == 0.0) {
-        m = 0.0;
-    }
-    return m;
 }
 
 // The state of an accepted element set: i, lan and w in radians, the mean
@@ -96,7 +75,7 @@ int elements_to_state_degrees(const OrbitalElements& elements_deg, double mu, St
     // The mean anomaly is brought into one turn in degrees before anything
     // else touches it; the orientation angles act only through their sines
     // and cosines and go to radians as they are.
-    const double m_deg = mean_anomaly_in_turn(elements_deg.m);
+    const double m_deg = angle_within_half_turn(elements_deg.m);
     const double i = elements_deg.i * degrees_to_radians;
     const double lan = elements_deg.lan * degrees_to_radians;
     const double w = elements_deg.w * degrees_to_radians;
