@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/cross_product.h"
+
 namespace twobody {
 
 namespace {
@@ -14,7 +16,8 @@ constexpr double collinear_sine = 4.0 * DBL_EPSILON;
 double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 Vector3 cross(const Vector3& a, const Vector3& b) {
-    return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    const CrossProduct<double> c = plain_cross(a.x, a.y, a.z, b.x, b.y, b.z);
+    return Vector3{c.x, c.y, c.z};
 }
 
 Vector3 scaled(double k, const Vector3& a) { return Vector3{k * a.x, k * a.y, k * a.z}; }

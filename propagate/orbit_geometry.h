@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/cross_product.h"
 #include "common/records.h"
 #include "propagate/lane_pack.h"
 
@@ -44,10 +45,8 @@ inline Real vector_length(const Real& x, const Real& y, const Real& z) {
 // as it comes (where r and v are nearly parallel it keeps few digits).
 template <class Real>
 Real plain_angular_momentum_squared(const StateOf<Real>& s) {
-    const Real hx = s.ry * s.vz - s.rz * s.vy;
-    const Real hy = s.rz * s.vx - s.rx * s.vz;
-    const Real hz = s.rx * s.vy - s.ry * s.vx;
-    return hx * hx + hy * hy + hz * hz;
+    const CrossProduct<Real> h = plain_angular_momentum(s);
+    return h.x * h.x + h.y * h.y + h.z * h.z;
 }
 
 // Distance of the periapsis of the orbit of s, from the angular momentum and

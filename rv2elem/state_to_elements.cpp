@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/cross_product.h"
 #include "common/fault_math.h"
 #include "common/kepler_equation.h"
 #include "common/message_sink.h"
@@ -74,7 +75,8 @@ struct Vector3 {
 // and v are nearly parallel its components cancel, and they are formed again
 // with the rounding errors of their products carried.
 Vector3 angular_momentum(const StateVector& s, double r, double v2) {
-    Vector3 h{s.ry * s.vz - s.rz * s.vy, s.rz * s.vx - s.rx * s.vz, s.rx * s.vy - s.ry * s.vx};
+    const CrossProduct<double> plain = plain_angular_momentum(s);
+    Vector3 h{plain.x, plain.y, plain.z};
     if (h.x * h.x + h.y * h.y + h.z * h.z < nearly_parallel * (r * r) * v2) {
         h = Vector3{cross_term(s.ry, s.vz, s.rz, s.vy), cross_term(s.rz, s.vx, s.rx, s.vz),
                     cross_term(s.rx, s.vy, s.ry, s.vx)};
