@@ -148,6 +148,7 @@ inline std::vector<NamedProblems> problem_sets() {
     sets.push_back({"e_0_9_over_3_3_periods", eccentric_copies()});
     sets.push_back({"ellipse_50_revolutions", copies(PropagationInput{leo_state, fifty_revolutions(), earth_mu, 0.0})});
     sets.push_back({"hyperbola", copies(PropagationInput{hyperbolic_state, time_step, earth_mu, 0.0})});
+    sets.push_back({"hyperbola_t20000", copies(PropagationInput{hyperbolic_state, 20000.0, earth_mu, 0.0})});
     sets.push_back({"conic_mix", conic_mix()});
     sets.push_back({"flyby_mix", flyby_mix()});
     return sets;

@@ -57,6 +57,35 @@ bool asymptotic_root(const PropagationProblem& p, double& psi) {
 
 }  // namespace
 
+bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, double psi,
+                           BracketedIteration& iteration) {
+    double estimate = 0.0;
+    if (!asymptotic_root(p, estimate)) {
+        return false;
+    }
+    // Beyond the root on the side of t, all of r0, sigma0 and mu adding.
+    const double sign = p.t > 0.0 ? 1.0 : -1.0;
+    const double newton_step_max = 1.0 / std::sqrt(p.alpha);
+    const double beyond = sign * psi;
+    const double u = estimate + sign * newton_step_max;
+    const double margin = (bracketed_pass_limit + 2) * newton_step_max;
+    if (!(sign * p.sigma0 >= 0.0 && p.mu >= 0.0 && beyond - sign * u > margin)) {
+        return false;
+    }
+    Bracket bracket = start;
+    if (!strictly_inside(bracket, u)) {
+        return false;
+    }
+    TimeEquationEvaluation ev;
+    evaluate_time_equation(p, u, ev);
+    if (!(ev.finite && sign * ev.dt > 0.0)) {
+        return false;
+    }
+    narrow(bracket, ev, true);
+    iteration = BracketedIteration{ev, bracket, 1, u, false};
+    return true;
+}
+
 bool first_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi, bool& solved) {
     double estimate = 0.0;
     if (asymptotic_root(p, estimate) && strictly_inside(c.bracket, estimate)) {

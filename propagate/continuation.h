@@ -157,6 +157,19 @@ bool start_continuation(const PropagationProblem& p, const StateVector& s, const
                         Continuation& c, TimeEquationSolution& solution);
 void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& solution);
 
+// Whether the bracketed iteration from psi is sure to end short of the root
+// of the hyperbolic flight p (alpha > 0): where sigma0 has the sign of t
+// (or is 0), t(psi) / t'(psi) is less than 1/sqrt(alpha) on that side of
+// zero, so each of the iteration's Newton steps from beyond the root
+// shortens psi by less than that; a start more than bracketed_pass_limit + 2
+// such steps beyond U, a psi whose evaluation lies beyond the root, cannot
+// reach it. U is the asymptotic form's root (see first_continuation_trial)
+// one such step further out. iteration then receives the evaluation at U as
+// an iteration of one pass, for continue_solve to go on from, in place of
+// the iteration's; false otherwise, with iteration as it was.
+bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, double psi,
+                           BracketedIteration& iteration);
+
 // The first trial of a continuation set up by start_continuation, as
 // next_continuation_trial gives the others: on a hyperbolic flight, the
 // root's estimate from the asymptotic form of the time equation where it

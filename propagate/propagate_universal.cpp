@@ -124,7 +124,9 @@ bool propagate_into(PropagationInput& input, StateVector& output, PropagationRep
         return false;
     }
     BracketedIteration iteration;
-    iterate_in_bracket(prepared.problem, prepared.bracket, prepared.psi, iteration);
+    if (!iteration_falls_short(prepared.problem, prepared.bracket, prepared.psi, iteration)) {
+        iterate_in_bracket(prepared.problem, prepared.bracket, prepared.psi, iteration);
+    }
     TimeEquationSolution solution;
     continue_solve(prepared.problem, solved_start(prepared, input), iteration, solution);
     // Trials that overflowed only narrowed the bracket.
