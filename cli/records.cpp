@@ -317,8 +317,13 @@ std::string describe_header(std::string_view line, const LineFields& fields) {
                : text;
 }
 
-// Takes a header line: finds the column of each value of the layout, by
-// its name unquoted and in any case.
+// The name of the value v of layout, a header extra after its count.
+const char* value_name(const RecordLayout& layout, int v) {
+    return v < layout.count ? layout.names[v] : layout.header_extras[v - layout.count];
+}
+
+// Takes a header line: finds the column of each value of the layout and of
+// its header extras, by its name unquoted and in any case.
 bool take_header(RecordStream& stream, std::string_view line, const LineFields& fields,
                  const RecordLayout& layout, RecordPlace& fault) {
     if (fields.count > header_fields_max) {
@@ -326,16 +331,16 @@ bool take_header(RecordStream& stream, std::string_view line, const LineFields& 
         fault.message = "the header names more than " + std::to_string(header_fields_max) + " columns";
         return false;
     }
-    for (int v = 0; v < layout.count; ++v) {
+    for (int v = 0; v < layout.count + layout.header_extra_count; ++v) {
         int found = -1;
         for (int f = 0; f < fields.count; ++f) {
             const Field field = fields.items[f];
-            if (!names_value(column_name(line.substr(field.begin, field.length)), layout.names[v])) {
+            if (!names_value(column_name(line.substr(field.begin, field.length)), value_name(layout, v))) {
                 continue;
             }
             if (found >= 0) {
                 fault.where = place(stream, stream.line, field.begin + 1);
-                fault.message = std::string("the header names the column \"") + layout.names[v] + "\" twice";
+                fault.message = std::string("the header names the column \"") + value_name(layout, v) + "\" twice";
                 return false;
             }
             found = f;
@@ -445,7 +450,7 @@ bool take_header_record(const RecordStream& stream, long number, std::string_vie
                         (fewer ? std::to_string(fields.count) : trailing ? std::string("a trailing \",\"") : std::string("more"));
         return false;
     }
-    for (int v = 0; v < layout.count; ++v) {
+    for (int v = 0; v < layout.count + layout.header_extra_count; ++v) {
         if (stream.field_of[v] < 0) {
             continue;  // an optional column the header does not name
         }
@@ -453,7 +458,7 @@ bool take_header_record(const RecordStream& stream, long number, std::string_vie
         std::string reason;
         if (!read_field(line.substr(field.begin, field.length), line, field.begin, values[v], reason)) {
             fault.where = place(stream, number, field.begin + 1);
-            fault.message = field_label(stream.field_of[v], stream.header_fields, layout.names[v]) +
+            fault.message = field_label(stream.field_of[v], stream.header_fields, value_name(layout, v)) +
                             ": " + reason;
             return false;
         }

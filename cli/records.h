@@ -34,6 +34,11 @@ struct RecordLayout {
     const char* const* names;
     int count;
     int optional = 0;
+    // Values after count that only a header's column of their name gives,
+    // into values[count + k]; a plain line or the arguments never hold
+    // them, and a header without the column leaves what the caller put in.
+    const char* const* header_extras = nullptr;
+    int header_extra_count = 0;
 };
 
 inline constexpr int record_values_max = 8;      // values a layout may have

@@ -49,7 +49,7 @@ Reading read_all(const std::string& bytes, const RecordLayout& layout = state_la
             reading.fault = fault.where + ": " + fault.message;
             break;
         }
-        reading.records.emplace_back(values, values + layout.count);
+        reading.records.emplace_back(values, values + layout.count + layout.header_extra_count);
         reading.places.push_back(fault.where);
     }
     close_record_stream(*stream);
@@ -74,6 +74,23 @@ TEST(ReadRecord, SeparatorsCommentsAndLineEnds) {
         EXPECT_EQ(record, one_to_six);
     }
     EXPECT_EQ(r.places, (std::vector<std::string>{"3", "4", "5", "7"}));
+}
+
+// A header extra comes only from a header's column of its name: elements'
+// rows hold a hyperbola's mean anomaly in conic_mean_anom, beside rv2elem's
+// m of 0 or 360, which state read as its mean anomaly.
+TEST(ReadRecord, AHeaderExtraIsReadFromItsColumnAndFromNothingElse) {
+    static constexpr const char* names[] = {"a", "m"};
+    static constexpr const char* extras[] = {"conic_mean_anom"};
+    constexpr RecordLayout layout{names, 2, 0, extras, 1};
+    EXPECT_EQ(read_all("a,m,conic_mean_anom\n1,0,-40\n", layout).records,
+              (std::vector<std::vector<double>>{{1, 0, -40}}));
+    EXPECT_EQ(read_all("a,m\n1,0\n", layout).records, (std::vector<std::vector<double>>{{1, 0, -1}}));
+    EXPECT_EQ(read_all("1 0\n", layout).records, (std::vector<std::vector<double>>{{1, 0, -1}}));
+    EXPECT_EQ(read_all("1 0 -40\n", layout).fault,
+              "1:5: expected the end of the line after 2 numbers (a m), found \"-40\"");
+    EXPECT_EQ(read_all("a,m,conic_mean_anom\n1,0,x\n", layout).fault,
+              "2:5: field 3 of 3 (conic_mean_anom): expected a number, found \"x\"");
 }
 
 // A layout's optional last value may be left out of a line, of the header's

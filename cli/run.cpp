@@ -189,8 +189,17 @@ bool convert_state_record(const Invocation& invocation, const double* values, co
     return true;
 }
 
+// The column of elements' rows that holds the mean anomaly of a parabola or
+// hyperbola (m holds rv2elem's there, 0 or 360).
+constexpr const char* conic_mean_column[] = {"conic_mean_anom"};
+
 bool convert_elements_record(const Invocation& invocation, const double* values, const std::string& where) {
-    const OrbitalElements elements{values[0], values[1], values[2], values[3], values[4], values[5]};
+    // By the mean anomaly, a parabola's or hyperbola's from conic_mean_anom
+    // when the header names it (values[6], NaN otherwise).
+    const bool open_conic = values[1] >= 1.0;
+    const bool conic_mean_given = invocation.position == ConicPosition::mean_anomaly && !std::isnan(values[6]);
+    const double sixth = open_conic && conic_mean_given ? values[6] : values[5];
+    const OrbitalElements elements{values[0], values[1], values[2], values[3], values[4], sixth};
     StateVector s{};
     Messages messages{};
     std::string reason;
@@ -282,9 +291,11 @@ void take_record(RecordWork& work, const double* values, const std::string& wher
     }
 }
 
-// A value a record leaves out reads as NaN.
+// A value a record leaves out, and a header extra it has no column of,
+// reads as NaN.
 void fill_left_out(const RecordLayout& layout, double* values) {
-    std::fill(values + layout.count - layout.optional, values + layout.count, std::nan(""));
+    std::fill(values + layout.count - layout.optional, values + layout.count + layout.header_extra_count,
+              std::nan(""));
 }
 
 // A stream run on many threads, each of which in turn takes the next part of
@@ -443,7 +454,8 @@ int run_invocation(const Invocation& invocation) {
     const OutputLayout anomaly_rows{anomaly_names, 2, true, turn ? 0b10u : 0u};
     // The elements of state, the sixth named after what it holds.
     const char* const element_names[] = {"a", "e", "i", "lan", "w", position_column(invocation.position)};
-    const RecordLayout elements_record{element_names, 6};
+    const bool by_mean = invocation.position == ConicPosition::mean_anomaly;
+    const RecordLayout elements_record{element_names, 6, 0, conic_mean_column, by_mean ? 1 : 0};
     const RecordLayout* layout = &state_record;
     const OutputLayout* rows = &flight_rows;
     switch (invocation.command) {
