@@ -106,6 +106,23 @@ NameRead read_deck_name(std::string& name);
 // that cannot be read; on open_failed, deck.system_error holds the reason.
 DeckOpen open_deck_file(Deck& deck, const std::string& name);
 
+// The layout of a program's deck, from its array of meanings in deck order.
+template <std::size_t Count>
+constexpr DeckLayout deck_layout(const char* const (&meanings)[Count]) {
+    return DeckLayout{meanings, static_cast<int>(Count)};
+}
+
+// Opens a program's deck as the drivers do: gives deck its layout, runs the
+// console dialogue (open_input_deck) and reports why the deck did not open
+// (report_deck_open).
+// Inputs: program, the program's name for its error line; layout, the
+// meanings of the deck's values.
+// Outputs: deck, open and ready for its reads.
+// Returns true when the deck is open.
+// Failure: false once the reason is written on standard error; the program
+// then ends with failure_status.
+bool open_program_deck(const char* program, DeckLayout layout, Deck& deck);
+
 // Releases an open deck. The programs leave theirs open until they end.
 void close_deck(Deck& deck);
 

@@ -8,6 +8,16 @@
 
 namespace twobody {
 
+bool open_program_deck(const char* program, DeckLayout layout, Deck& deck) {
+    deck.layout = layout;
+    const DeckOpen opened = open_input_deck(deck);
+    if (opened != DeckOpen::opened) {
+        report_deck_open(program, deck, opened);
+        return false;
+    }
+    return true;
+}
+
 int report_deck_open(const char* program, const Deck& deck, DeckOpen result) {
     switch (result) {
     case DeckOpen::opened:

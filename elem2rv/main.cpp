@@ -2,7 +2,6 @@
 // deck, and prints the position and velocity, or refuses an orbit that is not
 // elliptic.
 #include <cstdio>
-#include <iterator>
 
 #include "common/arithmetic_faults.h"
 #include "common/deck.h"
@@ -26,10 +25,8 @@ int main() {
     using namespace twobody;
 
     Deck deck;
-    deck.layout = DeckLayout{deck_meanings, static_cast<int>(std::size(deck_meanings))};
-    const DeckOpen opened = open_input_deck(deck);
-    if (opened != DeckOpen::opened) {
-        return report_deck_open(program, deck, opened);
+    if (!open_program_deck(program, deck_layout(deck_meanings), deck)) {
+        return failure_status;
     }
 
     // The deck: a, e, i; lan, w, m (angles in degrees); mu.

@@ -3,7 +3,6 @@
 // 4 fixed steps of time, each propagated from the deck's state.
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <string>
 
 #include "common/arithmetic_faults.h"
@@ -29,10 +28,8 @@ int main() {
     using namespace twobody;
 
     Deck deck;
-    deck.layout = DeckLayout{deck_meanings, static_cast<int>(std::size(deck_meanings))};
-    const DeckOpen opened = open_input_deck(deck);
-    if (opened != DeckOpen::opened) {
-        return report_deck_open(program, deck, opened);
+    if (!open_program_deck(program, deck_layout(deck_meanings), deck)) {
+        return failure_status;
     }
 
     // The deck: position, velocity, time of flight, mu, psi and the flag.

@@ -3,7 +3,6 @@
 // semi-latus rectum and the period.
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 
 #include "common/arithmetic_faults.h"
 #include "common/deck.h"
@@ -24,10 +23,8 @@ int main() {
     using namespace twobody;
 
     Deck deck;
-    deck.layout = DeckLayout{deck_meanings, static_cast<int>(std::size(deck_meanings))};
-    const DeckOpen opened = open_input_deck(deck);
-    if (opened != DeckOpen::opened) {
-        return report_deck_open(program, deck, opened);
+    if (!open_program_deck(program, deck_layout(deck_meanings), deck)) {
+        return failure_status;
     }
 
     // The deck: position, velocity and mu.
