@@ -198,6 +198,20 @@ def below_threshold(rng):
     return flight(rng, rp, e, mu, nu0, nu1)
 
 
+def falling_in(rng):
+    """Near-parabolic ellipses (1 - e from 1e-9 to 1e-5) heading in from
+    30..63 periapsis distances, short of those beyond which a flight is
+    flown from periapsis, to 1..1.3 periapsis distances: the terms of the
+    time equation cancel, and the end's speed turns the rounding of their
+    sum into most of the error."""
+    mu, rp = pick_units(rng)
+    e = 1.0 - log_uniform(rng, 1e-9, 1e-5)
+    s = 1 if rng.random() < 0.5 else -1
+    nu0 = anomaly_at_distance(rp, e, rp * rng.uniform(30.0, 63.0), -s)
+    nu1 = anomaly_at_distance(rp, e, rp * rng.uniform(1.0, 1.3), -s)
+    return flight(rng, rp, e, mu, nu0, nu1)
+
+
 FLYBY_FAMILIES = [
     # name, drawing function, count
     ("outbound", outbound, 50),
@@ -208,6 +222,7 @@ FLYBY_FAMILIES = [
     ("near_parabolic", near_parabolic, 50),
     ("eccentric_ellipse", eccentric_ellipse, 25),
     ("below_threshold", below_threshold, 60),
+    ("falling_in", falling_in, 40),
 ]
 
 
