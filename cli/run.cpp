@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
@@ -325,7 +326,7 @@ struct SharedStream {
     RecordStream& stream;
     std::mutex reading;
     long parts_taken = 0;   // (reading)
-    bool input_done = false;  // (reading) the end, a fault, or the run stopped
+    std::atomic<bool> input_done{false};  // the end, a fault, or the run stopped
     std::mutex writing;
     std::condition_variable turn;
     long parts_written = 0;  // (writing)
@@ -337,22 +338,43 @@ struct SharedStream {
         : invocation(run), layout(records), rows(layout), stream(input) {}
 };
 
+// Waits until the parts before part are written; false when one of them
+// ended the run.
+bool wait_for_turn(SharedStream& shared, const StreamPart& part) {
+    std::unique_lock<std::mutex> lock(shared.writing);
+    shared.turn.wait(lock, [&] { return shared.parts_written == part.sequence; });
+    return !shared.stopped;
+}
+
 // Takes the next lines of the stream into part: the first as long as it
 // takes to come, the others as long as they have come, up to part_lines.
-// False when the stream has no more.
+// The input is awaited only once the parts before this one are out, so
+// that a run one of them ends does not wait for more input, and the rows
+// before are out (flushed by the read) before it is awaited. False when the
+// stream has no more.
 bool take_part(SharedStream& shared, StreamPart& part) {
     const std::lock_guard<std::mutex> lock(shared.reading);
-    if (shared.input_done) {
+    if (shared.input_done.load()) {
         return false;
     }
     part.text.clear();
     part.ends.clear();
     part.sequence = shared.parts_taken++;
     part.ended = RecordRead::record;
+    bool turn_reached = false;
     while (part.ends.size() < part_lines) {
         std::string_view line;
-        const InputWait wait = part.ends.empty() ? InputWait::may_wait : InputWait::if_ready;
-        part.ended = next_record_line(shared.stream, shared.layout, line, part.place, wait);
+        const bool may_wait = part.ends.empty() && turn_reached;
+        part.ended = next_record_line(shared.stream, shared.layout, line, part.place,
+                                      may_wait ? InputWait::may_wait : InputWait::if_ready);
+        if (part.ended == RecordRead::pending && part.ends.empty()) {
+            turn_reached = wait_for_turn(shared, part);
+            if (!turn_reached) {
+                part.ended = RecordRead::end;  // an empty part, not written
+                break;
+            }
+            continue;
+        }
         if (part.ended != RecordRead::record) {
             break;
         }
@@ -362,7 +384,9 @@ bool take_part(SharedStream& shared, StreamPart& part) {
         part.text.append(line);
         part.ends.push_back(part.text.size());
     }
-    shared.input_done = part.ended == RecordRead::end || part.ended == RecordRead::fault;
+    if (part.ended == RecordRead::end || part.ended == RecordRead::fault) {
+        shared.input_done.store(true);
+    }
     return true;
 }
 
@@ -422,8 +446,7 @@ void write_part(SharedStream& shared, StreamPart& part) {
     lock.unlock();
     shared.turn.notify_all();
     if (stopped) {
-        const std::lock_guard<std::mutex> reading(shared.reading);
-        shared.input_done = true;
+        shared.input_done.store(true);
     }
 }
 
