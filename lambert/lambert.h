@@ -100,14 +100,20 @@ struct LambertReport {
 // least time of N revolutions is the minimum of T(x), found by Halley's
 // iteration (Izzo).
 //
-// Returns true when solved: solution holds v1 and v2, accurate to within
-// lambert_accuracy_limit by the estimate. Otherwise solution is not
-// written, except when too_inaccurate. report, when given, holds the
+// Inputs: problem: r1 and r2 (length), t (time, above 0), mu
+// (length^3/time^2, above 0), the direction and its normal, N and, for
+// N >= 1, the branch.
+// Outputs: solution, v1 and v2 (length/time); report, when given: the
 // outcome, the plane, the number of evaluations, the error estimate (from
 // what the last step of the iteration leaves and the rounding of each
 // stage: the geometry, T(x), the velocities; infinite where a flat time
 // curve or a speed of 0 leaves it untold), the x of the solution and, for
 // N >= 1, the least time.
+// Returns true when solved: solution holds v1 and v2, accurate to within
+// lambert_accuracy_limit by the estimate.
+// Failure: false, with the reason in report's outcome (invalid_input,
+// no_plane, no_solution, unsolved, too_inaccurate); solution is not written,
+// except when too_inaccurate, where it is written but not to be trusted.
 //
 // Notes:
 // 1. The plane of the transfer is that of r1 and r2; the direction picks
@@ -127,9 +133,14 @@ struct LambertReport {
 bool solve_lambert(const LambertProblem& problem, LambertSolution& solution,
                    LambertReport* report = nullptr);
 
-// The largest N for which an N-revolution transfer takes no more than
-// problem.t (problem.revolutions and branch are not read): -1 when the
-// problem has no solution for any N (invalid input or no plane).
+// The largest number of whole revolutions N for which an N-revolution
+// transfer takes no more than problem.t.
+//
+// Inputs: problem as for solve_lambert; problem.revolutions and branch are
+// not read.
+// Returns N, 0 or above.
+// Failure: -1 when the problem has no solution for any N (invalid input or
+// no plane).
 int lambert_revolutions_max(const LambertProblem& problem);
 
 }  // namespace twobody

@@ -21,7 +21,10 @@ inline constexpr std::size_t propagation_chunk = 4096;
 // The calling thread's flags come back as they were, with every problem's
 // faults added, as after the batch.
 //
+// Inputs: inputs, as for the batch; threads, the most threads to use.
+// Outputs: outputs, reports and faults, as the batch writes them.
 // Returns the number of problems solved.
+// Failure: as the batch's; each problem's own in its report and faults.
 //
 // Notes:
 // 1. A batch of no more than one chunk starts no thread.
