@@ -42,51 +42,71 @@ struct ConicValue {
     ConicNotice notice;
 };
 
-// The anomaly of the conic's kind (E, D or F) of the true anomaly nu
-// (radians), for the eccentricity e >= 0.
+// The anomaly of the conic's kind (E, D or F) of a true anomaly.
+//
+// Inputs: nu, the true anomaly (radians); e, the eccentricity (0 or above).
+// Returns the anomaly: E or F in radians, D a pure number.
 // Failure: bad_eccentricity for e below 0; beyond_asymptote for a nu that
 // the conic never reaches (|nu| = pi on a parabola, |nu| >= acos(-1/e) on a
 // hyperbola); not_finite for a nu or e that is not finite.
-// Notes: (1) nu is first reduced into [-pi, pi] by its exact remainder of
-// 2 pi (the double nearest 2 pi), so E lies in [-pi, pi]; (2) the half-angle
-// relations are taken as atan2 of sines and cosines of nu/2, with 1 - e and
-// e - 1 exact for e from 0.5 to 2, so that the result keeps its digits at
-// and next to periapsis and near e = 1 from either side.
+// Notes:
+// 1. nu is first reduced into [-pi, pi] by its exact remainder of 2 pi (the
+//    double nearest 2 pi), so E lies in [-pi, pi].
+// 2. The half-angle relations are taken as atan2 of sines and cosines of
+//    nu/2, with 1 - e and e - 1 exact for e from 0.5 to 2, so that the
+//    result keeps its digits at and next to periapsis and near e = 1 from
+//    either side.
 ConicValue conic_anomaly_of_true(double nu, double e);
 
-// The true anomaly (radians, in [-pi, pi]) of the anomaly x of the conic's
-// kind (E, D or F) for the eccentricity e >= 0.
-// Failure: bad_eccentricity, not_finite as above.
-// Notes: (1) an E is first reduced into [-pi, pi] as nu is above; (2) a
-// hyperbolic F of any size gives a nu short of the asymptote, or on it once
-// tanh(F/2) rounds to 1.
+// The true anomaly of an anomaly of the conic's kind.
+//
+// Inputs: x, the anomaly E, D or F (radians for E and F); e, the
+// eccentricity (0 or above).
+// Returns the true anomaly in radians, in [-pi, pi].
+// Failure: bad_eccentricity, not_finite as for conic_anomaly_of_true.
+// Notes:
+// 1. An E is first reduced into [-pi, pi] as nu is there.
+// 2. A hyperbolic F of any size gives a nu short of the asymptote, or on it
+//    once tanh(F/2) rounds to 1.
 ConicValue true_anomaly_of_conic(double x, double e);
 
-// The mean anomaly (M, B or N) of the anomaly x of the conic's kind.
+// The mean anomaly (M, B or N) of an anomaly of the conic's kind.
+//
+// Inputs: x, the anomaly E, D or F (radians for E and F); e, the
+// eccentricity (0 or above).
+// Returns the mean anomaly: M or N in radians, B a pure number.
 // Failure: bad_eccentricity; not_finite for an input that is not finite or a
 // mean anomaly beyond the doubles (|F| beyond about 710, |D| beyond about
 // 7e102).
-// Notes: (1) M = E - e sin E is Kepler's equation as the programs evaluate
-// it (mean_anomaly_of_eccentric), for E as given, except for |E| < 1 and
-// e >= 0.5, where it is (1 - e) sin E + (E - sin E) with E - sin E from its
-// series, and beyond 2^31 radians, where the standard sine reduces E; (2) N likewise (e - 1) sinh F + (sinh F - F) for |F| < 1 and
-// e < 2; so both keep their digits near e = 1 and near periapsis; (3)
-// B = D + D^3/3.
+// Notes:
+// 1. M = E - e sin E is Kepler's equation as the programs evaluate it
+//    (mean_anomaly_of_eccentric), for E as given, except for |E| < 1 and
+//    e >= 0.5, where it is (1 - e) sin E + (E - sin E) with E - sin E from
+//    its series, and beyond 2^31 radians, where the standard sine reduces E.
+// 2. N likewise is (e - 1) sinh F + (sinh F - F) for |F| < 1 and e < 2; so
+//    both keep their digits near e = 1 and near periapsis.
+// 3. B = D + D^3/3.
 ConicValue mean_anomaly_of_conic(double x, double e);
 
 // Kepler's equation solved: the anomaly of the conic's kind (E, D or F)
-// whose mean anomaly is mean (M, B or N), for the eccentricity e >= 0.
+// whose mean anomaly is mean (M, B or N).
+//
+// Inputs: mean, the mean anomaly (radians for M and N); e, the eccentricity
+// (0 or above).
+// Returns the anomaly: E or F in radians, D a pure number.
 // Failure: bad_eccentricity; not_finite for an input that is not finite.
-// Notes: (1) the ellipse's equation is solved as elem2rv solves it
-// (eccentric_anomaly_degrees: Newton from M, then Newton kept in the bracket
-// [M - e, M + e] where those steps fail), after M is reduced into [-pi, pi]
-// by its remainder of 2 pi, so E lies in [-pi, pi]; for |E| < 1 and
-// e >= 0.5 that root is polished by Newton steps on the residual of note 1
-// of mean_anomaly_of_conic, which keeps its digits near e = 1; (2) the parabola's,
-// Barker's cubic D^3 + 3 D = 3 B, in closed form, D = 2 sinh(asinh(3 B / 2)
-// / 3) for |B| < 2/3 and Cardano's c - 1/c, c = cbrt(w + sqrt(w^2 + 1)),
-// w = 3 B / 2, beyond; (3) the hyperbola's by hyperbolic_anomaly_of_mean; (4) each is odd:
-// -mean gives the negated root.
+// Notes:
+// 1. The ellipse's equation is solved as elem2rv solves it
+//    (eccentric_anomaly_degrees: Newton from M, then Newton kept in the
+//    bracket [M - e, M + e] where those steps fail), after M is reduced into
+//    [-pi, pi] by its remainder of 2 pi, so E lies in [-pi, pi]; for |E| < 1
+//    and e >= 0.5 that root is polished by Newton steps on the residual of
+//    note 1 of mean_anomaly_of_conic, which keeps its digits near e = 1.
+// 2. The parabola's, Barker's cubic D^3 + 3 D = 3 B, in closed form:
+//    D = 2 sinh(asinh(3 B / 2) / 3) for |B| < 2/3 and Cardano's c - 1/c,
+//    c = cbrt(w + sqrt(w^2 + 1)), w = 3 B / 2, beyond.
+// 3. The hyperbola's by hyperbolic_anomaly_of_mean.
+// 4. Each is odd: -mean gives the negated root.
 ConicValue conic_anomaly_of_mean(double mean, double e);
 
 // The hyperbolic Kepler equation e sinh F - F = N solved for F, for e > 1
@@ -97,12 +117,17 @@ ConicValue conic_anomaly_of_mean(double mean, double e);
 // its midpoint. The residual's split
 // near e = 1 follows Gooding and Odell, "The hyperbolic Kepler equation (and
 // the elliptic equation revisited)", Celestial Mechanics 44 (1988).
+// Inputs: N, the hyperbolic mean anomaly (radians, any); e, the
+// eccentricity (above 1).
+// Returns F in radians.
 // Failure: none; a result that is not finite for an input that is not.
-// Notes: (1) the residual is that of mean_anomaly_of_conic, so the root
-// keeps its digits near e = 1; (2) the steps stop once the residual is
-// within the rounding of its evaluation, a step moves F by less than 1e-6
-// of itself (the next would be below its last place) or the bracket cannot
-// be split; (3) odd in N.
+// Notes:
+// 1. The residual is that of mean_anomaly_of_conic, so the root keeps its
+//    digits near e = 1.
+// 2. The steps stop once the residual is within the rounding of its
+//    evaluation, a step moves F by less than 1e-6 of itself (the next would
+//    be below its last place) or the bracket cannot be split.
+// 3. Odd in N.
 double hyperbolic_anomaly_of_mean(double N, double e);
 
 }  // namespace twobody

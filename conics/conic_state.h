@@ -28,9 +28,12 @@ enum class ConicPosition {
 // for an ellipse, sqrt(mu/(-a)^3) for a hyperbola, 2 sqrt(mu/p^3) for a
 // parabola (Barker's), per unit of time; el.e, el.a or el.p and mu as in
 // conic_elements_to_state.
+// Returns the rate, in radians (a pure number for the parabola) per unit of
+// time.
 // Failure: bad_eccentricity, bad_size, bad_mu; not_finite for a rate that
 // overflows or underflows to 0.
-// Notes: (1) the time from periapsis is the mean anomaly over the rate.
+// Notes:
+// 1. The time from periapsis is the mean anomaly over the rate.
 ConicValue conic_mean_motion(const ConicElements& el, double mu);
 
 // The state (length, length/time) of the conic el under mu (length^3/time^2)
@@ -46,13 +49,20 @@ ConicValue conic_mean_motion(const ConicElements& el, double mu);
 // with its own formulas, the sums that cancel near e = 1 written as sums of
 // terms of one sign, so that the state keeps its digits far out on a
 // hyperbola, where nu nears the asymptote.
+// Inputs: el (see ConicElements); kind and value, the position: a mean
+// anomaly (M or N in radians, B a pure number), a true anomaly (radians) or
+// a time from periapsis (time); mu (length^3/time^2).
+// Outputs: state, written only when the result is none.
+// Returns none when state is written.
 // Failure: bad_eccentricity, bad_size, bad_mu; beyond_asymptote for a true
 // anomaly the conic never reaches; not_finite for an angle or value that is
 // not finite, or a state beyond the doubles.
-// Notes: (1) p = a (1 - e)(1 + e) for e other than 1; (2) an ellipse's
-// mean anomaly is reduced into [-pi, pi] before the solve, so the state is
-// that of its remainder of a turn; (3) nothing is printed and no message is
-// recorded; the floating-point flags the arithmetic raises are left.
+// Notes:
+// 1. p = a (1 - e)(1 + e) for e other than 1.
+// 2. An ellipse's mean anomaly is reduced into [-pi, pi] before the solve,
+//    so the state is that of its remainder of a turn.
+// 3. Nothing is printed and no message is recorded; the floating-point
+//    flags the arithmetic raises are left.
 ConicNotice conic_elements_to_state(const ConicElements& el, ConicPosition kind, double value,
                                     double mu, StateVector& state);
 

@@ -28,25 +28,32 @@ struct PeriapsisTime {
 // r . v, and the time from Kepler's equation in universal form, or near
 // periapsis from the universal time equation (mu c3 + rp c1), which holds
 // across e = 1 without cancellation.
+// Inputs: state (length, length/time), mu (length^3/time^2).
+// Outputs: result (see PeriapsisTime), written only when the notice is none.
+// Returns none when result is written.
 // Failure: bad_mu; no_periapsis for a state at the centre, a circular
 // (e = 0) or radial orbit; not_finite for a state that is not finite or a
-// time beyond the doubles. result is written only when the notice is none.
-// Notes: (1) nothing is printed; the floating-point flags the arithmetic
-// raises are left; (2) the time of a state exactly at periapsis is 0 to
-// within t_error; (3) the anomaly comes from the universal anomaly psi of
-// the state from periapsis, E or F = psi sqrt(|alpha|) and D = psi
-// sqrt(mu / p) with alpha = v^2 - 2 mu / r, so it keeps the digits of the
-// state far out on a hyperbola, where its true anomaly nears the asymptote;
-// (4) the mean motion is |alpha|^(3/2) / mu, or 2 sqrt(mu / p^3) for a
-// parabola (conic_mean_motion).
+// time beyond the doubles.
+// Notes:
+// 1. Nothing is printed; the floating-point flags the arithmetic raises are
+//    left.
+// 2. The time of a state exactly at periapsis is 0 to within t_error.
+// 3. The anomaly comes from the universal anomaly psi of the state from
+//    periapsis, E or F = psi sqrt(|alpha|) and D = psi sqrt(mu / p) with
+//    alpha = v^2 - 2 mu / r, so it keeps the digits of the state far out on
+//    a hyperbola, where its true anomaly nears the asymptote.
+// 4. The mean motion is |alpha|^(3/2) / mu, or 2 sqrt(mu / p^3) for a
+//    parabola (conic_mean_motion).
 ConicNotice time_from_periapsis(const StateVector& state, double mu, PeriapsisTime& result);
 
 // The state of the orbit of state under mu at the time t after its
 // periapsis (before it for t below 0): the periapsis state of
 // time_from_periapsis flown by t with propagate_universal.
+// Inputs: state (length, length/time), mu (length^3/time^2), t (time).
+// Outputs: output, the state at t (length, length/time), written only when
+// the notice is none.
 // Failure: as time_from_periapsis; not_finite also when the flight cannot
-// be solved to propagate_universal's limit. output is written only when the
-// notice is none.
+// be solved to propagate_universal's limit.
 ConicNotice state_at_time_from_periapsis(const StateVector& state, double mu, double t,
                                          StateVector& output);
 
