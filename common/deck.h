@@ -80,7 +80,12 @@ struct Deck {
 // blanks included, without its LF or CR LF line end), opens the file of that
 // name for reading and writes "filename = NAME" and a line end, whether the
 // open succeeded or not. A directory counts as a file that cannot be read.
-// On open_failed, deck.system_error holds the reason.
+//
+// Outputs: deck, its name set and open for its reads when opened.
+// Returns opened, or why the deck is not open.
+// Failure: no_name, name_has_nul, name_too_long; open_failed with the
+// reason in deck.system_error.
+// Notes:
 // 1. The name is read byte by byte, nothing beyond its line end: a deck
 //    that is standard input itself (/dev/stdin, /proc/self/fd/0) is read
 //    from the stream already open, from just after the name.
@@ -102,8 +107,13 @@ enum class NameRead {
 NameRead read_deck_name(std::string& name);
 
 // Opens the file of that name for reading as deck, with no dialogue: for
-// callers that name their decks themselves. A directory counts as a file
-// that cannot be read; on open_failed, deck.system_error holds the reason.
+// callers that name their decks themselves.
+//
+// Inputs: name, the file's name. Outputs: deck, open for its reads.
+// Returns opened, or why the deck is not open.
+// Failure: name_has_nul; open_failed with the reason in deck.system_error.
+// Notes:
+// 1. A directory counts as a file that cannot be read.
 DeckOpen open_deck_file(Deck& deck, const std::string& name);
 
 // The layout of a program's deck, from its array of meanings in deck order.
@@ -126,10 +136,18 @@ bool open_program_deck(const char* program, DeckLayout layout, Deck& deck);
 // Releases an open deck. The programs leave theirs open until they end.
 void close_deck(Deck& deck);
 
-// Reads one real into value. On failure value is left as it was and the
-// fault is kept in the deck. A number whose text runs beyond
-// deck_number_max bytes is too_long, found after deck_number_max + 1 bytes
-// of it.
+// Reads the next value of the deck as a real: the longest match of the real
+// syntax after any whitespace, converted to the nearest double.
+//
+// Outputs: value, the real read; deck, past its text.
+// Failure: value is left as it was and the first fault is kept in the deck
+// (ended, not_a_number, out_of_range, too_long, unreadable, with its place
+// and what was found); every read after a fault does nothing.
+// Notes:
+// 1. A number whose text runs beyond deck_number_max bytes is too_long,
+//    found after deck_number_max + 1 bytes of it.
+// 2. A real too small for a double reads as the nearest double, a zero or a
+//    subnormal.
 void read_real(Deck& deck, double& value);
 
 // Three reads of a real, into first, second and third in turn.
@@ -141,8 +159,12 @@ void read_state(Deck& deck, StateVector& state);
 // Reads an element set, six reals in the order a, e, i, lan, w, m.
 void read_elements(Deck& deck, OrbitalElements& elements);
 
-// Reads one integer, which must lie in -32768..32767, into value; a text of
-// more than deck_number_max bytes is too_long.
+// Reads the next value of the deck as an integer: an optional sign and
+// digits, after any whitespace.
+//
+// Outputs: value, the integer read; deck, past its text.
+// Failure: as read_real; out_of_range for an integer outside
+// -32768..32767, too_long for a text of more than deck_number_max bytes.
 void read_integer(Deck& deck, std::int16_t& value);
 
 // Whether a read of the deck has failed.
