@@ -158,20 +158,26 @@ TEST(PropagationFlybyAccuracy, EveryFarEllipseOfTheTableIsVeryEccentric) {
     }
 }
 
-// The terms of the estimate, by name, as ErrorEstimateTerms holds them.
+// The terms of the estimate, by name, as ErrorEstimateTerms holds them,
+// and whether the error itself needs the term: on some reference flight
+// the estimate with a tenth of it falls below the error. The time left is
+// held by the solve stopped short (below). The doublings' growth and the
+// periapsis state are not needed so: on every flight of the tables the
+// other terms alone are at least 1.26 times the error.
 struct NamedTerm {
     const char* name;
     double ErrorEstimateTerms::*term;
+    bool needed_at_a_tenth;
 };
 constexpr NamedTerm estimate_terms[] = {
-    {"time left", &ErrorEstimateTerms::time_left},
-    {"time equation", &ErrorEstimateTerms::time_equation},
-    {"f and g sums", &ErrorEstimateTerms::f_and_g},
-    {"doublings", &ErrorEstimateTerms::doublings},
-    {"alpha", &ErrorEstimateTerms::alpha},
-    {"whole periods", &ErrorEstimateTerms::whole_periods},
-    {"periapsis time", &ErrorEstimateTerms::periapsis_time},
-    {"periapsis state", &ErrorEstimateTerms::periapsis_state},
+    {"time left", &ErrorEstimateTerms::time_left, false},
+    {"time equation", &ErrorEstimateTerms::time_equation, true},
+    {"f and g sums", &ErrorEstimateTerms::f_and_g, true},
+    {"doublings", &ErrorEstimateTerms::doublings, false},
+    {"alpha", &ErrorEstimateTerms::alpha, true},
+    {"whole periods", &ErrorEstimateTerms::whole_periods, true},
+    {"periapsis time", &ErrorEstimateTerms::periapsis_time, true},
+    {"periapsis state", &ErrorEstimateTerms::periapsis_state, false},
 };
 
 // On some reference flight where it is the largest, the estimate is at
@@ -181,14 +187,18 @@ constexpr double leading_term_tightness = 20.0;
 
 // The estimate pinned from above: every term of it is the largest on some
 // solved flight of the reference tables, and on one of those the estimate
-// is within 20 times the error. The terms sum to the estimate. The time
-// left, on a solved flight no more than the rounding of the time
-// equation's own sum, leads on none: the test after pins it.
+// is within 20 times the error; each term the error needs leaves some
+// flight's estimate below its error at a tenth of its size. The terms sum
+// to the estimate. The time left, on a solved flight no more than the
+// rounding of the time equation's own sum, leads on none: the test after
+// pins it.
 TEST(PropagationErrorEstimate, EveryTermLeadsOnSomeFlightWhereTheEstimateIsTight) {
     constexpr std::size_t term_count = std::size(estimate_terms);
     double tightest[term_count];
+    double least_at_a_tenth[term_count];
     int leads[term_count] = {};
     std::fill(std::begin(tightest), std::end(tightest), INFINITY);
+    std::fill(std::begin(least_at_a_tenth), std::end(least_at_a_tenth), INFINITY);
     for (const char* table : {"propagation.tsv", "propagation_flybys.tsv", "propagation_revolutions.tsv",
                               "propagation_far_ellipses.tsv"}) {
         for (const Flight& f : read_flights(table)) {
@@ -211,14 +221,23 @@ TEST(PropagationErrorEstimate, EveryTermLeadsOnSomeFlightWhereTheEstimateIsTight
             if (error > 0.0) {
                 leads[leading] += 1;
                 tightest[leading] = std::fmin(tightest[leading], report.error_estimate / error);
+                for (std::size_t k = 0; k < term_count; ++k) {
+                    const double at_a_tenth = report.error_estimate - 0.9 * terms.*estimate_terms[k].term;
+                    least_at_a_tenth[k] = std::fmin(least_at_a_tenth[k], at_a_tenth / error);
+                }
             }
         }
     }
-    std::printf("  %-16s %8s %24s\n", "term", "leads on", "tightest estimate/error");
+    std::printf("  %-16s %8s %24s %28s\n", "term", "leads on", "tightest estimate/error",
+                "least estimate/error, 0.1x");
     for (std::size_t k = 0; k < term_count; ++k) {
-        std::printf("  %-16s %8d %24.3g\n", estimate_terms[k].name, leads[k], tightest[k]);
+        std::printf("  %-16s %8d %24.3g %28.3g\n", estimate_terms[k].name, leads[k], tightest[k],
+                    least_at_a_tenth[k]);
         if (estimate_terms[k].term != &ErrorEstimateTerms::time_left) {
             EXPECT_LE(tightest[k], leading_term_tightness) << estimate_terms[k].name;
+        }
+        if (estimate_terms[k].needed_at_a_tenth) {
+            EXPECT_LT(least_at_a_tenth[k], 1.0) << estimate_terms[k].name;
         }
     }
 }
