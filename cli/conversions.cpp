@@ -180,12 +180,27 @@ bool compute_conic_state(const OrbitalElements& elements, ConicPosition position
     return true;
 }
 
+// The columns of a state whose e rv2elem finds to be exactly 1 while its
+// energy rounds off zero, which the conics routines take as the hyperbola or
+// ellipse of that energy and give F and N, or E and M, of an e a rounding
+// off 1: the row shows the parabola its e says, D from r . v = sqrt(mu p)
+// tan(nu/2), p the semi-latus rectum, and Barker's B of it.
+ConicColumns parabola_columns(const StateVector& s, double mu, double p, double t) {
+    const double r_dot_v = s.rx * s.vx + s.ry * s.vy + s.rz * s.vz;
+    const double D = r_dot_v / std::sqrt(mu * p);
+    return ConicColumns{t, D, mean_anomaly_of_conic(D, 1.0).value};
+}
+
 }  // namespace
 
 void compute_conic_columns(const StateVector& state, double mu, const OrbitalElements& elements,
                            const DerivedQuantities& derived, ConicColumns& columns) {
     PeriapsisTime from{};
     const bool located = time_from_periapsis(state, mu, from) == ConicNotice::none;
+    if (located && elements.e == 1.0 && from.kind != ConicKind::parabola) {
+        columns = parabola_columns(state, mu, derived.semi_latus_rectum, from.t);
+        return;
+    }
     if (located && !(from.kind == ConicKind::ellipse && elements.a > 0.0)) {
         const double e = from.kind == ConicKind::parabola ? 1.0 : elements.e;
         columns = ConicColumns{from.t, conic_to_shown(from.anomaly, e), conic_to_shown(from.mean_anomaly, e)};

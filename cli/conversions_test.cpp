@@ -203,6 +203,25 @@ TEST(ConicColumns, TheFlybyHasItsTimeOfPeriapsisAndItsStateThereWithinItsConditi
     }
 }
 
+TEST(ConicColumns, AStateOfEExactly1HasItsParabolasDAndBNotTheFAndNOfAnEnergyOfRounding) {
+    // (2, 0, 0), (0.6, 0.8, 0) under mu 1: v^2 = 2 mu / r but for the
+    // rounding of 0.6 and 0.8, so rv2elem's e is 1 and the energy 1e-16;
+    // tan(nu/2) = 0.75 at nu = 73.74 degrees, B = 0.75 + 0.75^3 / 3 =
+    // 0.890625. F and N of that energy were 1.3e-8 and 2e-24.
+    const StateVector s{2, 0, 0, 0.6, 0.8, 0};
+    OrbitalElements el{};
+    DerivedQuantities dq{};
+    Messages messages{};
+    std::string reason;
+    ASSERT_TRUE(compute_elements(s, 1.0, el, dq, messages, reason)) << reason;
+    ASSERT_EQ(el.e, 1.0);
+    ConicColumns conic{};
+    compute_conic_columns(s, 1.0, el, dq, conic);
+    EXPECT_NEAR(conic.anomaly, 0.75, 4e-16);
+    EXPECT_NEAR(conic.mean_anomaly, 0.890625, 8e-16);
+    EXPECT_NEAR(conic.t_periapsis, 1.824, 4e-15);  // B / (2 sqrt(mu / p^3)), p = 2.56
+}
+
 TEST(ConvertBetween, ATrueAnomalyBeyondTheAsymptotesIsRefused) {
     Messages messages{};
     std::string reason;
