@@ -15,19 +15,29 @@ inline constexpr int real_field_places = 16;
 // before the point, the point and the 16 places.
 inline constexpr int real_field_capacity = 1 + 309 + 1 + real_field_places;
 
-// The text of value's real field: fixed point with 16 places after the
-// point, showing the value rounded to the nearest decimal of 16 significant
-// digits, every later place printed as 0. Below 0.1 in magnitude, where fewer
-// than 16 significant digits are shown, that decimal is rounded once more,
-// half up, at the last place. A "-" is put in front of values below zero
-// (never in front of a zero of either sign), and blanks fill the field to 25
-// characters on the left. Non-finite values give "inf", "-inf" or "nan" in
-// the field; the programs never print them as results.
+// The text of value's real field, the one printed form of a real.
+//
+// Inputs: value, any double.
+// Returns fixed point with 16 places after the point, showing the value
+// rounded to the nearest decimal of 16 significant digits, every later
+// place printed as 0, blanks filling the field to 25 characters on the left.
+// Failure: none; non-finite values give "inf", "-inf" or "nan" in the
+// field (the programs never print them as results).
+// Notes:
+// 1. Below 0.1 in magnitude, where fewer than 16 significant digits are
+//    shown, that decimal is rounded once more, half up, at the last place.
+// 2. A "-" is put in front of values below zero, never in front of a zero
+//    of either sign.
 std::string format_real(double value);
 
-// Writes the text of value's real field, as format_real gives it, at field,
-// which has room for real_field_capacity characters, and returns its length
-// (25 or more); no terminating nul is written. Allocates nothing.
+// Writes the text of value's real field, as format_real gives it.
+//
+// Inputs: value, any double.
+// Outputs: field, which has room for real_field_capacity characters.
+// Returns the length of the text, 25 or more.
+// Failure: none, as format_real.
+// Notes:
+// 1. No terminating nul is written, and nothing is allocated.
 int format_real_into(double value, char* field);
 
 // Writes count real fields separated by one blank each, then a line end, to
