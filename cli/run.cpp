@@ -190,17 +190,20 @@ bool convert_state_record(const Invocation& invocation, const double* values, co
     return true;
 }
 
-// The column of elements' rows that holds the mean anomaly of a parabola or
+// The columns of elements' rows that hold a parabola's semi-latus rectum
+// (a holds rv2elem's 0 there) and the mean anomaly of a parabola or
 // hyperbola (m holds rv2elem's there, 0 or 360).
-constexpr const char* conic_mean_column[] = {"conic_mean_anom"};
+constexpr const char* conic_columns[] = {"semi_latus_rectum", "conic_mean_anom"};
 
 bool convert_elements_record(const Invocation& invocation, const double* values, const std::string& where) {
-    // By the mean anomaly, a parabola's or hyperbola's from conic_mean_anom
-    // when the header names it (values[6], NaN otherwise).
+    // A parabola's p from semi_latus_rectum, and by the mean anomaly a
+    // parabola's or hyperbola's from conic_mean_anom, when the header names
+    // them (values[6] and values[7], NaN otherwise).
     const bool open_conic = values[1] >= 1.0;
-    const bool conic_mean_given = invocation.position == ConicPosition::mean_anomaly && !std::isnan(values[6]);
-    const double sixth = open_conic && conic_mean_given ? values[6] : values[5];
-    const OrbitalElements elements{values[0], values[1], values[2], values[3], values[4], sixth};
+    const bool conic_mean_given = invocation.position == ConicPosition::mean_anomaly && !std::isnan(values[7]);
+    const double first = values[1] == 1.0 && !std::isnan(values[6]) ? values[6] : values[0];
+    const double sixth = open_conic && conic_mean_given ? values[7] : values[5];
+    const OrbitalElements elements{first, values[1], values[2], values[3], values[4], sixth};
     StateVector s{};
     Messages messages{};
     std::string reason;
@@ -478,7 +481,7 @@ int run_invocation(const Invocation& invocation) {
     // The elements of state, the sixth named after what it holds.
     const char* const element_names[] = {"a", "e", "i", "lan", "w", position_column(invocation.position)};
     const bool by_mean = invocation.position == ConicPosition::mean_anomaly;
-    const RecordLayout elements_record{element_names, 6, 0, conic_mean_column, by_mean ? 1 : 0};
+    const RecordLayout elements_record{element_names, 6, 0, conic_columns, by_mean ? 2 : 1};
     const RecordLayout* layout = &state_record;
     const OutputLayout* rows = &flight_rows;
     switch (invocation.command) {

@@ -22,8 +22,9 @@ Each record: elements, a e i lan w X (angles in degrees), of any conic: a above 
 e below 1, below 0 for e above 1, and for e = 1 the semi-latus rectum p in its place.
 X is what --anomaly says (and the column a header names): mean (m: M or N in degrees,
 Barker's B = D + D^3/3 for e = 1), true (true_anom, degrees) or time (t_periapsis,
-the time since periapsis). A header that names conic_mean_anom too, as elements writes
-it, gives a parabola's or hyperbola's mean anomaly from there (its m is rv2elem's, 0 or
+the time since periapsis). A header that names semi_latus_rectum and conic_mean_anom
+too, as elements writes them, gives a parabola's p from the first (its a is rv2elem's 0)
+and a parabola's or hyperbola's mean anomaly from the second (its m is rv2elem's, 0 or
 360). Each row:
   rx,ry,rz,vx,vy,vz,notices
 An ellipse by its mean anomaly is converted as elem2rv converts it (m is first reduced
