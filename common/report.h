@@ -12,16 +12,24 @@ namespace twobody {
 // The characters of a bad value shown in an error line.
 inline constexpr std::size_t shown_text_limit = 24;
 
-// text in double quotes, as an error line shows a bad value: cut after
-// shown_text_limit characters, with "..." inside the quotes ("\"abc\"",
-// "\"123456789012345678901234...\"").
+// A bad value as an error line shows it: text in double quotes.
+//
+// Inputs: text, the value's text. Returns the quoted text.
+// Failure: none.
+// Notes:
+// 1. A text longer than shown_text_limit characters is cut after them, with
+//    "..." inside the quotes ("\"abc\"", "\"123456789012345678901234...\"").
 std::string quoted_text(std::string_view text);
 
 // The exit status of every run that ends on an error; a normal end is 0.
 inline constexpr int failure_status = 1;
 
-// Writes "program: message" and a line end on standard error, after
-// flushing standard output. Returns failure_status, for the caller to return.
+// Writes the error line "program: message" and a line end on standard
+// error, after flushing standard output.
+//
+// Inputs: program, the program's name; message, the error.
+// Returns failure_status, for the caller to return.
+// Failure: none; a failed write to standard error goes unreported.
 int report_error(const char* program, const std::string& message);
 
 // Writes line and a line end on standard error, after flushing standard
@@ -36,13 +44,19 @@ void flush_output();
 // right after each write or flush whose failure should stop a run at once.
 bool output_failed();
 
-// Reports "PROGRAM: cannot write the results to standard output: REASON"
-// (the reason kept by output_failed, or none when there is none) and
-// returns failure_status.
+// Reports that the results could not be written: "PROGRAM: cannot write the
+// results to standard output: REASON", the reason kept by output_failed (or
+// none when there is none).
+//
+// Inputs: program, the program's name. Returns failure_status.
 int report_output_failure(const char* program);
 
-// Flushes standard output at the normal end of a run. Returns 0, or reports
-// that the results could not be written and returns failure_status.
+// Flushes standard output at the normal end of a run.
+//
+// Inputs: program, the program's name for the error line.
+// Returns 0.
+// Failure: failure_status once report_output_failure has reported that the
+// results could not be written.
 int finish_output(const char* program);
 
 }  // namespace twobody
