@@ -37,6 +37,10 @@ namespace twobody {
 // 3. An angle beyond 2^31 radians in magnitude among i, lan and w is a
 //    total loss of its sine and cosine ("sin: TLOSS error", "cos: TLOSS
 //    error"; both taken as 0).
+// 4. An e between -1 and 0 is converted as it stands, as elem2rv converts
+//    it: the formulas give the state of the ellipse of eccentricity -e with
+//    w and m a half turn on, a state that exists. The conics routines
+//    (conic_elements_to_state) and twobody refuse an e below 0.
 int elements_to_state_degrees(const OrbitalElements& elements_deg, double mu, StateVector& state,
                               Messages* messages = nullptr);
 

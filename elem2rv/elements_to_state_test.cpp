@@ -119,6 +119,33 @@ TEST(ElementsToState, RefusesAnythingButAnEllipse) {
     }
 }
 
+// An e between -1 and 0 is kept, as elem2rv keeps it, because it names a
+// state that exists: that of the ellipse of eccentricity -e with w and m a
+// half turn on (E is then a half turn on, cos E and sin E change sign, and
+// so does the position in the orbit plane).
+TEST(ElementsToState, AnEccentricityBelowZeroGivesTheEllipseOfItsSizeAHalfTurnOn) {
+    struct Case {
+        double e, w, m;
+    };
+    const Case cases[] = {{-0.5, 30.0, 40.0}, {-0.1, 200.0, -170.0}, {-0.97, 0.0, 1.0}};
+    for (const Case& c : cases) {
+        StateVector negative{};
+        StateVector mirrored{};
+        ASSERT_EQ(elements_to_state_degrees(OrbitalElements{7000.0, c.e, 10.0, 20.0, c.w, c.m}, 398600.0, negative), 0);
+        ASSERT_EQ(elements_to_state_degrees(
+                      OrbitalElements{7000.0, -c.e, 10.0, 20.0, c.w + 180.0, c.m + 180.0}, 398600.0, mirrored),
+                  0);
+        const double r_scale = 7000.0 * (1.0 - c.e);
+        EXPECT_NEAR(negative.rx, mirrored.rx, 1e-13 * r_scale) << "e = " << c.e;
+        EXPECT_NEAR(negative.ry, mirrored.ry, 1e-13 * r_scale) << "e = " << c.e;
+        EXPECT_NEAR(negative.rz, mirrored.rz, 1e-13 * r_scale) << "e = " << c.e;
+        const double v_scale = std::sqrt(398600.0 / 7000.0 * (1.0 - c.e) / (1.0 + c.e));
+        EXPECT_NEAR(negative.vx, mirrored.vx, 1e-13 * v_scale) << "e = " << c.e;
+        EXPECT_NEAR(negative.vy, mirrored.vy, 1e-13 * v_scale) << "e = " << c.e;
+        EXPECT_NEAR(negative.vz, mirrored.vz, 1e-13 * v_scale) << "e = " << c.e;
+    }
+}
+
 TEST(ElementsToState, NegativeMuGivesTwoSqrtFaultsAndZeroVelocity) {
     const OrbitalElements elements = from_degrees(1.5, 0.3, 170.0, 350.0, 15.0, 300.0);
     StateVector reference{};
