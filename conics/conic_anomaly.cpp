@@ -5,6 +5,7 @@
 
 #include "common/kepler_equation.h"
 #include "common/records.h"
+#include "conics/radial_divisor.h"
 #include "elem2rv/solve_kepler.h"
 
 namespace twobody {
@@ -193,21 +194,21 @@ ConicValue conic_anomaly_of_true(double nu, double e) {
     if (!std::isfinite(nu) || !std::isfinite(e)) {
         return notice(ConicNotice::not_finite);
     }
-    // Half the true anomaly, within a quarter turn.
+    // Half the true anomaly, within a quarter turn; on an open conic it is
+    // reached only clear of the asymptotes by more than rounding.
     const double half = 0.5 * within_half_turn(nu);
     const double sin_half = std::sin(half);
     const double cos_half = std::cos(half);
+    if (!reaches_true_anomaly(radial_divisor(nu, e, sin_half, cos_half), e)) {
+        return notice(ConicNotice::beyond_asymptote);
+    }
     switch (conic_kind(e)) {
     case ConicKind::ellipse: {
         const double root_minus = std::sqrt(1.0 - e);
         const double root_plus = std::sqrt(1.0 + e);
         return value(2.0 * std::atan2(root_minus * sin_half, root_plus * cos_half));
     }
-    case ConicKind::parabola:
-        if (cos_half == 0.0) {
-            return notice(ConicNotice::beyond_asymptote);
-        }
-        return value(sin_half / cos_half);
+    case ConicKind::parabola: return value(sin_half / cos_half);
     case ConicKind::hyperbola: {
         const double root_minus = std::sqrt(e - 1.0);
         const double root_plus = std::sqrt(e + 1.0);

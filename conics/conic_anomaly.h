@@ -24,7 +24,7 @@ enum class ConicNotice {
     bad_eccentricity,    // e below 0 or not a number
     bad_size,            // a or p that does not fit e (a > 0 for e < 1, p > 0 for e = 1, a < 0 for e > 1)
     bad_mu,              // mu of 0 or below, or not a number
-    beyond_asymptote,    // a true anomaly the conic never reaches (|nu| >= acos(-1/e))
+    beyond_asymptote,    // a true anomaly the conic never reaches (|nu| >= acos(-1/e)), or only within rounding
     no_periapsis,        // a circular or radial orbit, or a state at the centre
     not_finite,          // an input not finite, or a result beyond the doubles
 };
@@ -48,7 +48,8 @@ struct ConicValue {
 // Returns the anomaly: E or F in radians, D a pure number.
 // Failure: bad_eccentricity for e below 0; beyond_asymptote for a nu that
 // the conic never reaches (|nu| = pi on a parabola, |nu| >= acos(-1/e) on a
-// hyperbola); not_finite for a nu or e that is not finite.
+// hyperbola) or reaches only within rounding of an asymptote (note 3);
+// not_finite for a nu or e that is not finite.
 // Notes:
 // 1. nu is first reduced into [-pi, pi] by its exact remainder of 2 pi (the
 //    double nearest 2 pi), so E lies in [-pi, pi].
@@ -56,6 +57,14 @@ struct ConicValue {
 //    nu/2, with 1 - e and e - 1 exact for e from 0.5 to 2, so that the
 //    result keeps its digits at and next to periapsis and near e = 1 from
 //    either side.
+// 3. On a parabola or hyperbola, nu is refused where 1 + e cos nu is not
+//    above what the rounding of its evaluation and a change of nu by two
+//    units in its last place could make of it: there the last digits of nu
+//    decide whether the point exists at all (120 degrees on e = 2, turned
+//    to radians, lands half a unit short of acos(-1/2), where it would give
+//    a point 2.5e15 times p away). Such a nu lies within about ten units in
+//    its last place of an asymptote (3 to 12 for e from 1 + 1e-6 to 1e10);
+//    one further off is taken.
 ConicValue conic_anomaly_of_true(double nu, double e);
 
 // The true anomaly of an anomaly of the conic's kind.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/perifocal_frame.h"
+#include "conics/radial_divisor.h"
 
 namespace twobody {
 
@@ -57,23 +58,17 @@ struct PlaneState {
 // The plane state at the true anomaly nu: r = p / (1 + e cos nu) along nu,
 // sqrt(mu/p) (-sin nu, e + cos nu), with 1 + e cos nu = 2 cos^2(nu/2) +
 // (e - 1) cos nu and e + cos nu = (e - 1) + 2 cos^2(nu/2). False beyond the
-// asymptotes.
+// asymptotes, or on them to within rounding (reaches_true_anomaly).
 bool plane_state_of_true(double p, double e, double nu, double mu, PlaneState& plane) {
     const double half = 0.5 * nu;
-    const double sin_half = std::sin(half);
-    const double cos_half = std::cos(half);
-    const double cos_nu = (cos_half - sin_half) * (cos_half + sin_half);
-    const double sin_nu = 2.0 * sin_half * cos_half;
-    const double e_less_1 = e - 1.0;
-    const double twice_cos2_half = 2.0 * cos_half * cos_half;
-    const double one_plus_e_cos = twice_cos2_half + e_less_1 * cos_nu;
-    const double e_plus_cos = e_less_1 + twice_cos2_half;
-    if (!(one_plus_e_cos > 0.0)) {
+    const RadialDivisor d = radial_divisor(nu, e, std::sin(half), std::cos(half));
+    if (!reaches_true_anomaly(d, e)) {
         return false;
     }
-    const double r = p / one_plus_e_cos;
+    const double e_plus_cos = (e - 1.0) + d.twice_cos2_half;
+    const double r = p / d.value;
     const double v_scale = std::sqrt(mu / p);
-    plane = PlaneState{r * cos_nu, r * sin_nu, -v_scale * sin_nu, v_scale * e_plus_cos};
+    plane = PlaneState{r * d.cos_nu, r * d.sin_nu, -v_scale * d.sin_nu, v_scale * e_plus_cos};
     return true;
 }
 

@@ -55,8 +55,9 @@ ConicValue conic_mean_motion(const ConicElements& el, double mu);
 // Outputs: state, written only when the result is none.
 // Returns none when state is written.
 // Failure: bad_eccentricity, bad_size, bad_mu; beyond_asymptote for a true
-// anomaly the conic never reaches; not_finite for an angle or value that is
-// not finite, or a state beyond the doubles.
+// anomaly the conic never reaches, or reaches only within rounding of an
+// asymptote (as conic_anomaly_of_true refuses it); not_finite for an angle
+// or value that is not finite, or a state beyond the doubles.
 // Notes:
 // 1. p = a (1 - e)(1 + e) for e other than 1.
 // 2. An ellipse's mean anomaly is reduced into [-pi, pi] before the solve,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "common/records.h"
@@ -151,6 +152,60 @@ TEST(ConicState, RefusesElementsThatFitNoConic) {
     EXPECT_EQ(time_from_periapsis(StateVector{1, 0, 0, 0, 1, 0}, 1.0, t), ConicNotice::no_periapsis);
     EXPECT_EQ(time_from_periapsis(StateVector{0, 0, 0, 0, 1, 0}, 1.0, t), ConicNotice::no_periapsis);
     EXPECT_EQ(time_from_periapsis(StateVector{1, 0, 0, 2, 0, 0}, 1.0, t), ConicNotice::no_periapsis);
+}
+
+// Regression: 120 degrees on e = 2, turned to radians, lands half a unit in
+// the last place short of the asymptote acos(-1/2), and its state was given
+// 2.5e15 times p from the focus, a distance its last digit decides. A true
+// anomaly on an asymptote to within rounding is refused by both routines;
+// one a little further in is taken, its distance p / (1 + e cos nu) right
+// to the rounding of the divisor (checked against long double).
+TEST(ConicState, AnAsymptoteGivenInWholeDegreesIsRefusedAndAPointBesideItIsNot) {
+    const double e_asymptote_135 = std::sqrt(2.0);
+    // The asymptote of e = 1 + 1e-6 from tan(nu/2) = sqrt((e + 1)/(e - 1)),
+    // which rounds far less than acos near -1.
+    const double e_near_1 = 1.0 + 1e-6;
+    const double asymptote_near_1 = 2.0 * std::atan(std::sqrt((e_near_1 + 1.0) / (e_near_1 - 1.0)));
+    struct Case {
+        double e;
+        double nu;
+        bool reached;
+    };
+    const Case cases[] = {
+        {2.0, 120.0 * degrees_to_radians, false},
+        {2.0, -120.0 * degrees_to_radians, false},
+        {2.0, 480.0 * degrees_to_radians, false},
+        {e_asymptote_135, 135.0 * degrees_to_radians, false},
+        {1.0, 180.0 * degrees_to_radians, false},
+        {1e4, std::acos(-1e-4), false},
+        {e_near_1, asymptote_near_1, false},
+        {2.0, 119.99999999 * degrees_to_radians, true},
+        {2.0, -119.99999999 * degrees_to_radians, true},
+        {e_asymptote_135, 134.9999999 * degrees_to_radians, true},
+        {1.0, 179.9999999 * degrees_to_radians, true},
+        {1e4, std::acos(-1e-4) - 1e-12, true},
+        {e_near_1, asymptote_near_1 - 1e-12, true},
+    };
+    for (const Case& c : cases) {
+        const double p = 3.0;
+        const double a = c.e == 1.0 ? 0.0 : p / ((1.0 - c.e) * (1.0 + c.e));
+        const ConicElements el{a, p, c.e, 0.0, 0.0, 0.0};
+        StateVector s{};
+        const ConicNotice placed = conic_elements_to_state(el, ConicPosition::true_anomaly, c.nu, 1.0, s);
+        const ConicNotice converted = conic_anomaly_of_true(c.nu, c.e).notice;
+        if (!c.reached) {
+            EXPECT_EQ(placed, ConicNotice::beyond_asymptote) << "e = " << c.e << ", nu = " << c.nu;
+            EXPECT_EQ(converted, ConicNotice::beyond_asymptote) << "e = " << c.e << ", nu = " << c.nu;
+            continue;
+        }
+        ASSERT_EQ(placed, ConicNotice::none) << "e = " << c.e << ", nu = " << c.nu;
+        EXPECT_EQ(converted, ConicNotice::none) << "e = " << c.e << ", nu = " << c.nu;
+        const long double q = 1.0L + static_cast<long double>(c.e) * std::cos(static_cast<long double>(c.nu));
+        const double r_reference = static_cast<double>(p / q);
+        const double rounding = 8.0 * DBL_EPSILON * (2.0 + 2.0 * std::fabs(c.e - 1.0)) / static_cast<double>(q);
+        EXPECT_NEAR(vector_length(s), r_reference, r_reference * (rounding + 4.0 * DBL_EPSILON))
+            << "e = " << c.e << ", nu = " << c.nu;
+    }
 }
 
 }  // namespace
