@@ -131,9 +131,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Mask in_series = absolute(alpha) * series_part < Real(1.5);
     const Real alpha_sensitivity = select(in_series, series_part, Real(1.5) / select(in_series, one, absolute(alpha)));
     const Real v0 = vector_length(s.vx, s.vy, s.vz);
-    const Real v0_squared = v0 * v0;  // 2 mu / r0 is v0^2 - alpha
-    const Real alpha_error = select(inherited.alpha >= zero, inherited.alpha,
-                                    Real(3.0 * DBL_EPSILON) * (v0_squared + absolute(v0_squared - alpha)));
+    const Real alpha_error = select(inherited.alpha >= zero, inherited.alpha, alpha_rounding(r0, v0, mu));
     const Real alpha_time_error = absolute(t) * alpha_error * alpha_sensitivity;
     const Real time_error = absolute(ev.dt) + time_rounding + inherited.time + alpha_time_error;
 

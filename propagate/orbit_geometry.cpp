@@ -8,7 +8,7 @@ namespace twobody {
 double propagation_alpha_rounding(const StateVector& s, double mu) {
     const double r = vector_length(s.rx, s.ry, s.rz);
     const double v = vector_length(s.vx, s.vy, s.vz);
-    return 3.0 * DBL_EPSILON * (v * v + 2.0 * std::fabs(mu) / r);
+    return alpha_rounding(r, v, mu);
 }
 
 double root_bound(const StateVector& s, double alpha, double mu, double t) {

@@ -62,8 +62,15 @@ Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& m
     return (h2 / mu) / (one + e);
 }
 
-// The rounding of alpha = v^2 - 2 mu / r worked out from s: about 3 eps of
-// v^2 + 2 |mu| / r.
+// The rounding of alpha = v^2 - 2 mu / r of a start at distance r with
+// speed v: about 3 eps of v^2 + 2 |mu| / r (v^2 and r each carry about an
+// eps, the three sums each half of one of their largest term).
+template <class Real>
+inline Real alpha_rounding(const Real& r, const Real& v, const Real& mu) {
+    return Real(3.0 * DBL_EPSILON) * (v * v + Real(2.0) * absolute(mu) / r);
+}
+
+// alpha_rounding of the start s.
 double propagation_alpha_rounding(const StateVector& s, double mu);
 
 // Bound of the root: the distance never falls below the periapsis, and the
