@@ -67,6 +67,14 @@ bool on_parabola_asymptote(double nu_deg, double e) {
     return e == 1.0 && angle_within_half_turn(nu_deg) == half_turn_degrees;
 }
 
+// A true anomaly in degrees in radians, its exact remainder of a turn taken
+// first: turned as it is, an angle of many turns would carry the rounding of
+// its product into the remainder (a unit in the last place of 1e13 degrees
+// is 0.002 degrees).
+double true_anomaly_radians(double nu_deg) {
+    return angle_within_half_turn(nu_deg) * degrees_to_radians;
+}
+
 // The degrees of an anomaly of the conic's kind (radians for E, F, M, N),
 // and back; a parabola's D and B are pure numbers either way.
 double conic_to_shown(double x, double e) {
@@ -85,7 +93,7 @@ ConicValue to_conic(double x, double e, Anomaly from) {
         if (on_parabola_asymptote(x, e)) {
             return ConicValue{x, ConicNotice::beyond_asymptote};
         }
-        return conic_anomaly_of_true(x * degrees_to_radians, e);
+        return conic_anomaly_of_true(true_anomaly_radians(x), e);
     }
     return ConicValue{x, ConicNotice::none};
 }
@@ -126,7 +134,7 @@ ConicElements conic_elements_of(const OrbitalElements& el) {
 double position_value(const OrbitalElements& el, ConicPosition position) {
     switch (position) {
     case ConicPosition::mean_anomaly: return shown_to_conic(el.m, el.e);
-    case ConicPosition::true_anomaly: return el.m * degrees_to_radians;
+    case ConicPosition::true_anomaly: return true_anomaly_radians(el.m);
     case ConicPosition::time_from_periapsis: return el.m;
     }
     return el.m;

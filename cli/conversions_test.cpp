@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,36 @@ TEST(ConvertBetween, AParabolaAt180DegreesIsOnItsAsymptoteAndRefused) {
                   "cannot compute the state: the true anomaly lies beyond the asymptotes of the orbit (e = 1, a = 2)");
     }
     EXPECT_GT(convert(179.99999999, 1.0, Anomaly::true_anomaly, Anomaly::eccentric), 1e10);
+}
+
+// Regression: a true anomaly of many turns was turned to radians as it
+// stood, so its remainder of a turn carried the rounding of the product:
+// 1e13 + 30 degrees (-50 after its whole turns) gave an F of -31.63051
+// where -50 gives -31.63022. The whole turns now go first, exactly, and
+// every such angle gives the state and the anomalies of its remainder.
+TEST(ComputeState, ATrueAnomalyOfManyTurnsGivesWhatItsRemainderGives) {
+    struct Case {
+        double a, e, nu, remainder;
+    };
+    const Case cases[] = {{-7000, 2.0, 10000000000030.0, -50.0},
+                          {-7000, 2.0, -3600000000000110.0, -110.0},
+                          {2, 1.0, 3.6e15 + 179.0, 179.0},
+                          {7000, 0.3, 1e20, -80.0}};  // 1e20 is 280 degrees after its whole turns
+    for (const Case& c : cases) {
+        Messages messages{};
+        std::string reason;
+        StateVector many{};
+        StateVector one{};
+        ASSERT_TRUE(compute_state(OrbitalElements{c.a, c.e, 10, 20, 30, c.nu}, ConicPosition::true_anomaly, 1.0,
+                                  many, messages, reason)) << reason;
+        ASSERT_TRUE(compute_state(OrbitalElements{c.a, c.e, 10, 20, 30, c.remainder}, ConicPosition::true_anomaly,
+                                  1.0, one, messages, reason)) << reason;
+        EXPECT_EQ(std::memcmp(&many, &one, sizeof many), 0) << "nu = " << c.nu;
+        if (c.e >= 1.0) {
+            EXPECT_EQ(convert(c.nu, c.e, Anomaly::true_anomaly, Anomaly::mean),
+                      convert(c.remainder, c.e, Anomaly::true_anomaly, Anomaly::mean)) << "nu = " << c.nu;
+        }
+    }
 }
 
 TEST(ComputeState, ANegativeEccentricityIsRefusedByTheMeanAnomalyAsByTheOtherPositions) {
