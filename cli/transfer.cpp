@@ -24,6 +24,24 @@ std::string revolutions_text(int n) {
 constexpr const char* opposite_without_plane =
     "r1 and r2 are opposite and the transfer has no plane: give it with --normal";
 
+// Whether the squared length of the nonzero position r, as the solve forms
+// it, underflows to 0.
+bool length_underflows(const Vector3& r) {
+    const bool zero = r.x == 0.0 && r.y == 0.0 && r.z == 0.0;
+    return !zero && r.x * r.x + r.y * r.y + r.z * r.z == 0.0;
+}
+
+// Why inputs that are finite and not zero were refused: positions so short
+// that their squared lengths underflow, or lengths beyond the doubles.
+std::string describe_out_of_range(const LambertProblem& p) {
+    const bool r1_under = length_underflows(p.r1);
+    const bool r2_under = length_underflows(p.r2);
+    if (r1_under && r2_under) return "r1 and r2 are too short: their squared lengths underflow to 0";
+    if (r1_under) return "r1 is too short: its squared length underflows to 0";
+    if (r2_under) return "r2 is too short: its squared length underflows to 0";
+    return "the inputs overflow";
+}
+
 // Why a problem has no transfer, as the record's error line says it.
 std::string describe_failure(const LambertProblem& p, const LambertReport& report) {
     const Vector3 d{p.r2.x - p.r1.x, p.r2.y - p.r1.y, p.r2.z - p.r1.z};
@@ -37,7 +55,7 @@ std::string describe_failure(const LambertProblem& p, const LambertReport& repor
     case LambertOutcome::invalid_input:
         if (!(p.t > 0.0)) return "the time of flight must be above 0";
         if (r1_zero || r2_zero) return "r1 and r2 must not be of zero length";
-        return "the inputs overflow";
+        return describe_out_of_range(p);
     case LambertOutcome::no_plane:
         if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0) return "r1 and r2 are the same position";
         if (along) return "r2 lies along r1: only the radial transfer of 0 revolutions joins them";

@@ -45,8 +45,10 @@ struct LambertSolution {
 // How a solve ended.
 enum class LambertOutcome {
     solved,         // v1 and v2 are accurate to about error_estimate
-    invalid_input,  // r1 or r2 of zero length, t or mu not above 0, N
-                    // below 0, or an input that is not finite
+    invalid_input,  // r1 or r2 of zero length or of a squared length
+                    // that underflows to 0, lengths whose product
+                    // overflows, t or mu not above 0, N below 0, or an
+                    // input that is not finite
     no_plane,       // r1 and r2 collinear, and the transfer has no plane:
                     // 180 degrees the short or long way, or with a normal
                     // along r1; 0 degrees the long way or with N >= 1; or
