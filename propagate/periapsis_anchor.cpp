@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "common/exact_products.h"
 #include "propagate/orbit_geometry.h"
 #include "propagate/whole_periods.h"
 
@@ -14,16 +15,6 @@ namespace {
 // time from periapsis is summed from the series, where the closed form
 // (sigma0 - mu psi0) / alpha would cancel.
 constexpr double closed_form_anomaly = 1.0;
-
-// a b - c d to within about an ulp of the result, however much the two
-// products cancel (Kahan's algorithm with fused multiply-adds: the rounding
-// error of c d is found exactly and added back).
-double difference_of_products(double a, double b, double c, double d) {
-    const double cd = c * d;
-    const double cd_error = std::fma(-c, d, cd);
-    const double ab_less_cd = std::fma(a, b, -cd);
-    return ab_less_cd + cd_error;
-}
 
 // Whether the elliptic flight of p from the start that anchor locates
 // passes a periapsis or ends within ratio periapsis distances of one. One
@@ -92,9 +83,10 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
     // Angular momentum, to within rounding of its own size, eccentricity and
     // periapsis distance: e^2 - 1 = alpha h^2 / mu^2 and rp = p / (1 + e),
     // with no cancellation.
-    const double hx = difference_of_products(s.ry, s.vz, s.rz, s.vy);
-    const double hy = difference_of_products(s.rz, s.vx, s.rx, s.vz);
-    const double hz = difference_of_products(s.rx, s.vy, s.ry, s.vx);
+    const CrossProduct<double> h = exact_angular_momentum(s);
+    const double hx = h.x;
+    const double hy = h.y;
+    const double hz = h.z;
     const double h2 = hx * hx + hy * hy + hz * hz;
     const double e = std::sqrt(std::fmax(0.0, 1.0 + alpha * (h2 / (mu * mu))));
     const double rp = (h2 / mu) / (1.0 + e);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/cross_product.h"
+#include "common/exact_products.h"
 #include "common/fault_math.h"
 #include "common/kepler_equation.h"
 #include "common/message_sink.h"
@@ -38,50 +39,15 @@ constexpr double series_limit = 1.0;
 // the radial line.
 constexpr double nearly_parallel = 1e-4;
 
-// Veltkamp's splitting factor 2^27 + 1: x * it, less (x * it - x), is x with
-// its low 26 bits cleared.
-constexpr double split_factor = 134217729.0;
-
-// The rounding error of the product x * y, exactly: Dekker's exact product
-// (T. J. Dekker, A floating-point technique for extending the available
-// precision, Numer. Math. 18, 1971), by Veltkamp's splitting.
-double product_error(double x, double y, double product) {
-    const double xs = x * split_factor;
-    const double x_high = xs - (xs - x);
-    const double x_low = x - x_high;
-    const double ys = y * split_factor;
-    const double y_high = ys - (ys - y);
-    const double y_low = y - y_high;
-    return ((x_high * y_high - product) + x_high * y_low + x_low * y_high) + x_low * y_low;
-}
-
-// x1 y1 - x2 y2 with the rounding errors of both products carried, so that
-// a cancelling difference keeps its digits: one component of a cross
-// product of nearly parallel vectors.
-double cross_term(double x1, double y1, double x2, double y2) {
-    const double p1 = x1 * y1;
-    const double p2 = x2 * y2;
-    return (p1 - p2) + (product_error(x1, y1, p1) - product_error(x2, y2, p2));
-}
-
-// A vector of three components.
-struct Vector3 {
-    double x;
-    double y;
-    double z;
-};
-
 // The angular momentum r x v of a state with r = |r| and v2 = v.v. Where r
 // and v are nearly parallel its components cancel, and they are formed again
 // with the rounding errors of their products carried.
-Vector3 angular_momentum(const StateVector& s, double r, double v2) {
+CrossProduct<double> angular_momentum(const StateVector& s, double r, double v2) {
     const CrossProduct<double> plain = plain_angular_momentum(s);
-    Vector3 h{plain.x, plain.y, plain.z};
-    if (h.x * h.x + h.y * h.y + h.z * h.z < nearly_parallel * (r * r) * v2) {
-        h = Vector3{cross_term(s.ry, s.vz, s.rz, s.vy), cross_term(s.rz, s.vx, s.rx, s.vz),
-                    cross_term(s.rx, s.vy, s.ry, s.vx)};
+    if (plain.x * plain.x + plain.y * plain.y + plain.z * plain.z < nearly_parallel * (r * r) * v2) {
+        return exact_angular_momentum(s);
     }
-    return h;
+    return plain;
 }
 
 // The conic of a state, as its energy tells it, and its size and shape.
@@ -259,7 +225,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     const double d = rx * vx + ry * vy + rz * vz;
 
     // Specific angular momentum h = r x v.
-    const Vector3 h_vector = angular_momentum(state, r, v2);
+    const CrossProduct<double> h_vector = angular_momentum(state, r, v2);
     const double hx = h_vector.x;
     const double hy = h_vector.y;
     const double hz = h_vector.z;
