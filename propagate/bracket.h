@@ -21,17 +21,34 @@ struct BracketOf {
 };
 using Bracket = BracketOf<double>;
 
-// The starting bracket of a flight by t: from 0 to the unbounded side in the
-// direction of time; all zero for t = 0.
-Bracket starting_bracket(double t);
-
-// The starting psi: the estimate when it lies strictly inside b, else t/r0
-// when that does, else t; 0 for t = 0.
-double starting_psi(const Bracket& b, double t, double r0, double estimate);
-
 template <class Real>
 inline MaskOf<Real> strictly_inside(const BracketOf<Real>& b, const Real& psi) {
     return (b.psi_low < psi) & (psi < b.psi_high);
+}
+
+// The starting bracket of a flight by t: from 0 to the unbounded side in the
+// direction of time; all zero for t = 0.
+template <class Real>
+BracketOf<Real> starting_bracket(const Real& t) {
+    const Real zero = 0.0;
+    const Real unbounded = unbounded_psi;
+    const MaskOf<Real> forward = t > zero;
+    const MaskOf<Real> backward = t < zero;
+    const Real minus_t = -t;
+    const Real low_side = select(backward, -unbounded, zero);
+    return BracketOf<Real>{low_side, select(forward, unbounded, zero), select(forward, minus_t, low_side),
+                           select(forward, unbounded, select(backward, minus_t, zero))};
+}
+
+// The starting psi: the estimate when it lies strictly inside b, else t/r0
+// when that does, else t; 0 for t = 0.
+template <class Real>
+Real starting_psi(const BracketOf<Real>& b, const Real& t, const Real& r0, const Real& estimate) {
+    const Real zero = 0.0;
+    const Real psi_from_distance = t / r0;
+    const Real from_distance = select(strictly_inside(b, psi_from_distance), psi_from_distance, t);
+    const Real start = select(strictly_inside(b, estimate), estimate, from_distance);
+    return select(t == zero, zero, start);
 }
 
 // Narrows the bracket with the evaluation ev in the lanes of where: ev

@@ -60,7 +60,7 @@ bool asymptotic_root(const PropagationProblem& p, double& psi) {
 bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, double psi,
                            BracketedIteration& iteration) {
     double estimate = 0.0;
-    if (!asymptotic_root(p, estimate)) {
+    if (!may_fall_short(p, psi) || !asymptotic_root(p, estimate)) {
         return false;
     }
     // Beyond the root on the side of t, all of r0, sigma0 and mu adding.

@@ -170,6 +170,20 @@ void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& 
 bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, double psi,
                            BracketedIteration& iteration);
 
+// Whether iteration_falls_short may find the flight of p from psi short of
+// its root, as a test with no square root: it needs a hyperbolic flight with
+// sigma0 of the sign of t (or 0), mu not below 0, and psi on the side of t
+// more than 13 steps of 1/sqrt(alpha) from zero (the asymptotic root lies
+// on that side); the test asks for 10 (alpha psi^2 above 100), which
+// rounding cannot carry past 13.
+template <class Real>
+MaskOf<Real> may_fall_short(const ProblemOf<Real>& p, const Real& psi) {
+    const Real zero = 0.0;
+    const Real sign = select(p.t > zero, Real(1.0), Real(-1.0));
+    return (p.alpha > zero) & (sign * p.sigma0 >= zero) & (p.mu >= zero) & (sign * psi > zero) &
+           ((p.alpha * psi) * psi > Real(100.0));
+}
+
 // The first trial of a continuation set up by start_continuation, as
 // next_continuation_trial gives the others: on a hyperbolic flight, the
 // root's estimate from the asymptotic form of the time equation where it

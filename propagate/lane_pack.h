@@ -357,17 +357,27 @@ inline int LaneMask<Width>::lane_bits_of() const {
 }
 
 #if defined(TWOBODY_HAS_AVX2_LANES)
+// The registers are loaded and stored unaligned: where these are not
+// inlined (-O0), the pack may lie in the frame of a caller compiled for
+// plain x86-64, which aligns it to no more than 16 bytes.
 template <>
 TWOBODY_AVX2 inline void LanePack<4>::square_root_into(LanePack& out) const {
-    out.a_ = (Vector)_mm256_sqrt_pd((__m256d)a_);
-    out.b_ = (Vector)_mm256_sqrt_pd((__m256d)b_);
-    out.c_ = (Vector)_mm256_sqrt_pd((__m256d)c_);
+    const Vector* in[] = {&a_, &b_, &c_};
+    Vector* to[] = {&out.a_, &out.b_, &out.c_};
+    for (int k = 0; k < lane_registers; ++k) {
+        _mm256_storeu_pd(reinterpret_cast<double*>(to[k]),
+                         _mm256_sqrt_pd(_mm256_loadu_pd(reinterpret_cast<const double*>(in[k]))));
+    }
 }
 
 template <>
 TWOBODY_AVX2 inline int LaneMask<4>::lane_bits_of() const {
-    return _mm256_movemask_pd((__m256d)a_) | (_mm256_movemask_pd((__m256d)b_) << 4) |
-           (_mm256_movemask_pd((__m256d)c_) << 8);
+    const Bits* in[] = {&a_, &b_, &c_};
+    int bits = 0;
+    for (int k = 0; k < lane_registers; ++k) {
+        bits |= _mm256_movemask_pd(_mm256_loadu_pd(reinterpret_cast<const double*>(in[k]))) << (4 * k);
+    }
+    return bits;
 }
 
 template <>
@@ -375,16 +385,22 @@ TWOBODY_AVX512 inline void LanePack<8>::square_root_into(LanePack& out) const {
     // Every lane by the zero-masked form, whose masked-off lanes GCC 12 does
     // not take for uninitialized (there are none).
     constexpr __mmask8 every_lane = 0xff;
-    out.a_ = (Vector)_mm512_maskz_sqrt_pd(every_lane, (__m512d)a_);
-    out.b_ = (Vector)_mm512_maskz_sqrt_pd(every_lane, (__m512d)b_);
-    out.c_ = (Vector)_mm512_maskz_sqrt_pd(every_lane, (__m512d)c_);
+    const Vector* in[] = {&a_, &b_, &c_};
+    Vector* to[] = {&out.a_, &out.b_, &out.c_};
+    for (int k = 0; k < lane_registers; ++k) {
+        _mm512_storeu_pd(reinterpret_cast<double*>(to[k]),
+                         _mm512_maskz_sqrt_pd(every_lane, _mm512_loadu_pd(reinterpret_cast<const double*>(in[k]))));
+    }
 }
 
 template <>
 TWOBODY_AVX512 inline int LaneMask<8>::lane_bits_of() const {
-    return static_cast<int>(_mm512_movepi64_mask((__m512i)a_)) |
-           (static_cast<int>(_mm512_movepi64_mask((__m512i)b_)) << 8) |
-           (static_cast<int>(_mm512_movepi64_mask((__m512i)c_)) << 16);
+    const Bits* in[] = {&a_, &b_, &c_};
+    int bits = 0;
+    for (int k = 0; k < lane_registers; ++k) {
+        bits |= static_cast<int>(_mm512_movepi64_mask(_mm512_loadu_si512(in[k]))) << (8 * k);
+    }
+    return bits;
 }
 #endif
 

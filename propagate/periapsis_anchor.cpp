@@ -40,34 +40,11 @@ bool elliptic_flight_nears_periapsis(const PropagationProblem& p, const Periapsi
 }  // namespace
 
 bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, PeriapsisAnchor& anchor) {
-    const double r0 = p.r0;
-    const double sigma0 = p.sigma0;
-    const double alpha = p.alpha;
-    const double mu = p.mu;
-    // An ellipse's start heads for periapsis whichever way it is flown: in,
-    // or out through apoapsis (at apoapsis, sigma0 = 0, either way). A
-    // hyperbola's heads in or never reaches it.
-    const bool heading_in = sigma0 * p.t < 0.0 || (sigma0 == 0.0 && p.t != 0.0);
-    const bool elliptic_outbound = alpha < 0.0 && sigma0 * p.t > 0.0;
-    if (!(heading_in || elliptic_outbound) || !(mu > 0.0)) {
-        return false;  // not heading for a periapsis, or none to head for
-    }
-
-    // Whether the start lies beyond so many periapsis distances: r0 > k rp
-    // with rp = h^2 / (mu (1 + e)) is 1 + e > w = k h^2 / (r0 mu), tested on
-    // e^2 = 1 + alpha h^2 / mu^2 with the plain angular momentum, with no
-    // square root.
-    const double ratio = alpha < 0.0 ? elliptic_anchor_ratio : hyperbolic_anchor_ratio;
-    const double plain_h2 = plain_angular_momentum_squared<double>(s);
-    const double w_minus_1 = ratio * plain_h2 / (r0 * mu) - 1.0;
-    if (!(w_minus_1 <= 0.0 || 1.0 + alpha * (plain_h2 / (mu * mu)) > w_minus_1 * w_minus_1)) {
+    double ratio = 0.0;
+    if (!heads_for_periapsis_from_far(s, p, ratio) || !locate_periapsis(s, p, ratio, anchor)) {
         return false;
     }
-
-    if (!locate_periapsis(s, p, ratio, anchor)) {
-        return false;
-    }
-    return !(alpha < 0.0) || elliptic_flight_nears_periapsis(p, anchor, ratio);
+    return !(p.alpha < 0.0) || elliptic_flight_nears_periapsis(p, anchor, ratio);
 }
 
 bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double ratio,

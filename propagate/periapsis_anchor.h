@@ -36,6 +36,37 @@ struct PeriapsisAnchor {
 inline constexpr double hyperbolic_anchor_ratio = 6.0;
 inline constexpr double elliptic_anchor_ratio = 64.0;
 
+// Whether the flight of problem p from s heads for a periapsis from beyond
+// the ratio of periapsis distances of its conic, which ratio receives: the
+// first test of anchor_at_periapsis, which needs no square root. Those it
+// finds may still not be re-anchored; no other flight is.
+template <class Real>
+MaskOf<Real> heads_for_periapsis_from_far(const StateOf<Real>& s, const ProblemOf<Real>& p, Real& ratio) {
+    using Mask = MaskOf<Real>;
+    const Real zero = 0.0;
+    const Real one = 1.0;
+    // An ellipse's start heads for periapsis whichever way it is flown: in,
+    // or out through apoapsis (at apoapsis, sigma0 = 0, either way). A
+    // hyperbola's heads in or never reaches it. There is none to head for
+    // unless mu is above zero.
+    const Mask heading_in = (p.sigma0 * p.t < zero) | ((p.sigma0 == zero) & (p.t != zero));
+    const Mask elliptic_outbound = (p.alpha < zero) & (p.sigma0 * p.t > zero);
+    const Mask heading = (heading_in | elliptic_outbound) & (p.mu > zero);
+    ratio = select(p.alpha < zero, Real(elliptic_anchor_ratio), Real(hyperbolic_anchor_ratio));
+    if (!any(heading)) {
+        return heading;
+    }
+
+    // Whether the start lies beyond so many periapsis distances: r0 > k rp
+    // with rp = h^2 / (mu (1 + e)) is 1 + e > w = k h^2 / (r0 mu), tested on
+    // e^2 = 1 + alpha h^2 / mu^2 with the plain angular momentum, with no
+    // square root.
+    const Real plain_h2 = plain_angular_momentum_squared<Real>(s);
+    const Real w_minus_1 = ratio * plain_h2 / (p.r0 * p.mu) - one;
+    const Mask beyond = (w_minus_1 <= zero) | (one + p.alpha * (plain_h2 / (p.mu * p.mu)) > w_minus_1 * w_minus_1);
+    return heading & beyond;
+}
+
 // Works out the anchor of the flight of s under problem p when it is to be
 // re-anchored; false, with anchor not to be used, when it is not.
 bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, PeriapsisAnchor& anchor);

@@ -32,6 +32,29 @@ struct PreparedPropagation {
     double psi_offset;           // psi of the problem solved less psi from the start
 };
 
+// prepare_propagation of flights in lanes where it takes its plain path:
+// for flights set up from s, mu, t and the caller's psi (given) whose
+// set-up succeeds, that are not flown from periapsis, take out no whole
+// periods, and that the bracketed iteration may not leave short of the
+// root, the returned lanes, with problem p, starting bracket b and psi as
+// prepare_propagation gives them. The other lanes need the scalar stages.
+template <class Real>
+MaskOf<Real> prepare_plain_propagation(const StateOf<Real>& s, const Real& mu, const Real& t, const Real& given,
+                                       ProblemOf<Real>& p, BracketOf<Real>& b, Real& psi) {
+    set_up_distance(s, p.r0, p.sigma0);
+    p.alpha = set_up_alpha(s, mu, p.r0);
+    p.mu = mu;
+    p.t = t;
+    Real ratio;
+    const MaskOf<Real> set_up = set_up_succeeded(p);
+    const MaskOf<Real> far = heads_for_periapsis_from_far(s, p, ratio);
+    const MaskOf<Real> many_revolutions = spans_many_revolutions(p);
+    b = starting_bracket(t);
+    psi = starting_psi(b, t, p.r0, given);
+    const MaskOf<Real> short_of_root = may_fall_short(p, psi);
+    return set_up & !far & !many_revolutions & !short_of_root;
+}
+
 // The initial state of the problem solved for input: the anchor's periapsis
 // when it was re-anchored, else input's own state.
 inline const StateVector& solved_start(const PreparedPropagation& prepared, const PropagationInput& input) {

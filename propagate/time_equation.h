@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "propagate/lane_pack.h"
+#include "propagate/orbit_geometry.h"
 #include "propagate/propagate_universal.h"
 
 namespace twobody {
@@ -47,6 +48,30 @@ static_assert(std::size(q_series_divisors) == series_terms && std::size(s4_serie
 // raised, for an initial position of zero length (a division by zero; an
 // invalid operation when mu is zero too) or a state whose set-up overflows.
 bool set_up_problem(const PropagationInput& input, PropagationProblem& problem);
+
+// The set-up of set_up_problem in its two stages, for every numeric type:
+// r0 = |r| and sigma0 = r . v of the state s; then alpha = v^2 - 2 mu / r0
+// (a division by zero where r0 is zero).
+template <class Real>
+void set_up_distance(const StateOf<Real>& s, Real& r0, Real& sigma0) {
+    r0 = square_root(s.rx * s.rx + s.ry * s.ry + s.rz * s.rz);
+    sigma0 = s.rx * s.vx + s.ry * s.vy + s.rz * s.vz;
+}
+
+template <class Real>
+Real set_up_alpha(const StateOf<Real>& s, const Real& mu, const Real& r0) {
+    return ((s.vx * s.vx - (Real(2.0) * mu) / r0) + s.vy * s.vy) + s.vz * s.vz;
+}
+
+// Where the problem p so set up can be solved: r0 not zero, and r0, sigma0
+// and alpha finite.
+template <class Real>
+MaskOf<Real> set_up_succeeded(const ProblemOf<Real>& p) {
+    const MaskOf<Real> r0_finite = finite(p.r0);
+    const MaskOf<Real> sigma0_finite = finite(p.sigma0);
+    const MaskOf<Real> alpha_finite = finite(p.alpha);
+    return (p.r0 != Real(0.0)) & r0_finite & sigma0_finite & alpha_finite;
+}
 
 // Evaluates the time equation at psi: the series of z = alpha psi^2 summed
 // after quartering z into [-1, 1] and then doubled back. ev.finite is false

@@ -37,11 +37,13 @@ double orbital_period(const PropagationProblem& p);
 
 // Whether p is an ellipse flown for more than whole_period_revolutions:
 // t^2 (-alpha)^3 above (2 pi n mu)^2, tested with no square root.
-inline bool spans_many_revolutions(const PropagationProblem& p) {
-    const double minus_alpha = -p.alpha;
-    const double turns = 6.283185307179586 * whole_period_revolutions * p.mu;
-    return minus_alpha > 0.0 && p.mu > 0.0 &&
-           p.t * p.t * (minus_alpha * minus_alpha * minus_alpha) > turns * turns;
+template <class Real>
+inline MaskOf<Real> spans_many_revolutions(const ProblemOf<Real>& p) {
+    const Real zero = 0.0;
+    const Real minus_alpha = -p.alpha;
+    const Real turns = Real(6.283185307179586 * whole_period_revolutions) * p.mu;
+    return (minus_alpha > zero) & (p.mu > zero) &
+           (p.t * p.t * (minus_alpha * minus_alpha * minus_alpha) > turns * turns);
 }
 
 // The error of the time removed: the error alpha_rounding of alpha and the
