@@ -180,4 +180,28 @@ int report_deck_open(const char* program, const Deck& deck, DeckOpen result);
 // Returns failure_status.
 int report_deck_fault(const char* program, const Deck& deck);
 
+// Opens a program's deck and reads it as the drivers do: open_program_deck,
+// then reads(deck), then report_deck_fault when a read failed.
+// Inputs: program, the program's name for its error lines; layout, the
+// meanings of the deck's values; reads, a callable void(Deck&) that makes
+// the program's reads in deck order, into the caller's variables.
+// Returns true when the deck opened and every read succeeded.
+// Failure: false once the reason is written on standard error; the program
+// then ends with failure_status.
+// Notes:
+// 1. The deck is left open, as the programs leave theirs until they end.
+template <class Reads>
+bool read_program_deck(const char* program, DeckLayout layout, Reads reads) {
+    Deck deck;
+    if (!open_program_deck(program, layout, deck)) {
+        return false;
+    }
+    reads(deck);
+    if (deck_failed(deck)) {
+        report_deck_fault(program, deck);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace twobody

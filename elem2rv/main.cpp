@@ -24,18 +24,14 @@ constexpr const char* deck_meanings[] = {
 int main() {
     using namespace twobody;
 
-    Deck deck;
-    if (!open_program_deck(program, deck_layout(deck_meanings), deck)) {
-        return failure_status;
-    }
-
     // The deck: a, e, i; lan, w, m (angles in degrees); mu.
     OrbitalElements elements{};
     double mu = 0.0;
-    read_elements(deck, elements);
-    read_real(deck, mu);
-    if (deck_failed(deck)) {
-        return report_deck_fault(program, deck);
+    if (!read_program_deck(program, deck_layout(deck_meanings), [&](Deck& deck) {
+            read_elements(deck, elements);
+            read_real(deck, mu);
+        })) {
+        return failure_status;
     }
 
     // Echo, the angles in degrees as read.

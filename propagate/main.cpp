@@ -27,21 +27,17 @@ constexpr const char* deck_meanings[] = {
 int main() {
     using namespace twobody;
 
-    Deck deck;
-    if (!open_program_deck(program, deck_layout(deck_meanings), deck)) {
-        return failure_status;
-    }
-
     // The deck: position, velocity, time of flight, mu, psi and the flag.
     PropagationInput input{};
     std::int16_t flag = 0;
-    read_state(deck, input.state);
-    read_real(deck, input.t);
-    read_real(deck, input.mu);
-    read_real(deck, input.psi);
-    read_integer(deck, flag);
-    if (deck_failed(deck)) {
-        return report_deck_fault(program, deck);
+    if (!read_program_deck(program, deck_layout(deck_meanings), [&](Deck& deck) {
+            read_state(deck, input.state);
+            read_real(deck, input.t);
+            read_real(deck, input.mu);
+            read_real(deck, input.psi);
+            read_integer(deck, flag);
+        })) {
+        return failure_status;
     }
 
     // Echo.

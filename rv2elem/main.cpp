@@ -22,18 +22,14 @@ constexpr const char* deck_meanings[] = {
 int main() {
     using namespace twobody;
 
-    Deck deck;
-    if (!open_program_deck(program, deck_layout(deck_meanings), deck)) {
-        return failure_status;
-    }
-
     // The deck: position, velocity and mu.
     StateVector state{};
     double mu = 0.0;
-    read_state(deck, state);
-    read_real(deck, mu);
-    if (deck_failed(deck)) {
-        return report_deck_fault(program, deck);
+    if (!read_program_deck(program, deck_layout(deck_meanings), [&](Deck& deck) {
+            read_state(deck, state);
+            read_real(deck, mu);
+        })) {
+        return failure_status;
     }
 
     // Echo.
