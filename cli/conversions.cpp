@@ -244,15 +244,6 @@ void drop_elliptic_faults_of_hyperbola(const OrbitalElements& elements, Messages
     messages.count = kept + (messages.count - held);
 }
 
-const char* position_name(ConicPosition position) {
-    switch (position) {
-    case ConicPosition::mean_anomaly: return "mean";
-    case ConicPosition::true_anomaly: return "true";
-    case ConicPosition::time_from_periapsis: return "time";
-    }
-    return "";
-}
-
 const char* position_column(ConicPosition position) {
     switch (position) {
     case ConicPosition::mean_anomaly: return "m";

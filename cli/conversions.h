@@ -44,10 +44,12 @@ void compute_conic_columns(const StateVector& state, double mu, const OrbitalEle
 // columns make good.
 void drop_elliptic_faults_of_hyperbola(const OrbitalElements& elements, Messages& messages);
 
-// The name of a position along the orbit as --anomaly gives it: "mean",
-// "true", "time"; and the column of the record that holds it: "m",
-// "true_anom", "t_periapsis".
-const char* position_name(ConicPosition position);
+// The column of a record that holds a position along the orbit: "m",
+// "true_anom" or "t_periapsis".
+//
+// Inputs: position, as --anomaly gives it.
+// Returns the column's name.
+// Failure: none.
 const char* position_column(ConicPosition position);
 
 // Elements (angles in degrees, of any sign and size) to the state under mu.

@@ -148,7 +148,7 @@ TEST(ComputeState, EveryKindOfPositionGivesTheSameStateOnEveryConic) {
             ASSERT_TRUE(compute_state(given, positions[k], mu, back, messages, reason)) << reason;
             const double r = std::hypot(s.rx, s.ry, s.rz);
             const double gap = std::hypot(back.rx - s.rx, back.ry - s.ry, back.rz - s.rz);
-            EXPECT_LT(gap, 1e-12 * r) << position_name(positions[k]) << " at rx = " << s.rx;
+            EXPECT_LT(gap, 1e-12 * r) << position_column(positions[k]) << " at rx = " << s.rx;
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "cli/records.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
