@@ -214,7 +214,7 @@ double error_estimate(const TransferGeometry& g, const Root& root) {
     const double y = at.y;
     // The error of x; none can be told on a flat curve.
     const double time_rounding = unit_roundoff * (8.0 * at.magnitude + 4.0 * g.t);
-    const double half_angle_rounding = g.half_angle_from_sine ? 2.0 + 2.0 / g.sin_theta : 2.0;
+    const double half_angle_rounding = g.half_angle_from_sine ? 2.0 + 2.0 * g.cross_length_rounding : 2.0;
     const double lambda_error = unit_roundoff * (4.0 * std::fabs(g.lambda) * half_angle_rounding + 2.0);
     double dt_dlambda = 0.0;  // dT/dlambda = -2 lambda^2 / y, in size
     double d21 = 0.0;         // T'' / T'
@@ -239,7 +239,8 @@ double error_estimate(const TransferGeometry& g, const Root& root) {
     const double radial_terms = (ly + std::fabs(x)) * (1.0 + std::fabs(g.rho));
     const double across_terms = g.sigma * (y + std::fabs(g.lambda * x));
     const Speeds v = speeds_of(g, x, y);
-    const double direction_rounding = g.plane == LambertPlane::of_positions ? 4.0 + 2.0 / g.sin_theta : 4.0;
+    const double direction_rounding =
+        g.plane == LambertPlane::of_positions ? 4.0 + 2.0 * g.cross_direction_rounding : 4.0;
     double worst = 0.0;
     const double radii[] = {g.r1, g.r2};
     const double speeds[] = {std::hypot(v.vr1, v.vt1), std::hypot(v.vr2, v.vt2)};

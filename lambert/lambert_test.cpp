@@ -94,15 +94,57 @@ TEST(Lambert, ProblemsWithoutASolutionSayWhy) {
     EXPECT_GT(report.least_time, too_fast.t);
 }
 
-// Opposite positions 1e-15 off the line: the plane rests on the rounding of
-// their cross product, and the velocities are given but not as solved.
+// Opposite positions 1e-15 off the line, in no coordinate plane: the
+// plane rests on the rounding of their cross product, whose products
+// cancel, and the velocities are given but not as solved. They are those
+// of the same transfer in a coordinate plane to within what that rounding
+// leaves.
 TEST(Lambert, ATransferOfUncertainPlaneIsTooInaccurate) {
     LambertSolution solution{};
     LambertReport report{};
-    EXPECT_FALSE(solve_lambert(problem_of({1, 0, 0}, {-1, 1e-15, 0}, 3.0), solution, &report));
+    EXPECT_FALSE(solve_lambert(problem_of({0.6, 0.48, 0.64}, {-0.6 + 0.8e-15, -0.48 - 1e-15, -0.64}, 3.0), solution,
+                               &report));
     EXPECT_EQ(report.outcome, LambertOutcome::too_inaccurate);
     EXPECT_GT(report.error_estimate, lambert_accuracy_limit);
-    EXPECT_LT(std::fabs(solution.v1.y - 1.0), 1e-3);
+    LambertSolution planar{};
+    ASSERT_TRUE(solve_lambert(problem_of({1, 0, 0}, {-1, 1.28e-15, 0}, 3.0), planar));
+    EXPECT_LT(std::fabs(length(solution.v1) / length(planar.v1) - 1.0), 1e-3);
+}
+
+// Regression: transfers within 5e-12 rad of 180 degrees in a coordinate
+// plane were refused as uncertain (by 4e-5 at 1e-11 off the line, where
+// the error is 3e-16): the estimate took the cross product's rounding to be
+// that of products of the size r1 r2, which cancel, where here they vanish
+// and the cross product is exact in direction (and, with a position on an
+// axis, in length). Each is solved, its estimate near the rounding, and
+// (r1, v1) flown by t reaches r2.
+TEST(Lambert, APlanarTransferNear180DegreesIsSolvedWhereItsCrossProductIsExact) {
+    struct Case {
+        const char* what;
+        Vector3 r1;
+        Vector3 r2;
+        Vector3 normal;
+    };
+    const double c = std::cos(0.7);
+    const double s = std::sin(0.7);
+    const double off = 1e-11;
+    const Case cases[] = {
+        {"xy plane, r1 on the x axis", {1, 0, 0}, {-2, off, 0}, {0, 0, 1}},
+        {"xy plane, 1e-14 off", {1, 0, 0}, {-2, 1e-14, 0}, {0, 0, 1}},
+        {"xz plane, off the axes", {c, 0, s}, {-2 * c - 2 * off * s, 0, -2 * s + 2 * off * c}, {0, -1, 0}},
+        {"yz plane, off the axes, about -x", {0, 1.5 * c, 1.5 * s}, {0, -0.5 * c + 0.5 * off * s, -0.5 * s - 0.5 * off * c},
+         {-1, 0, 0}},
+    };
+    for (const Case& k : cases) {
+        LambertProblem p = problem_of(k.r1, k.r2, 3.0);
+        p.normal = k.normal;
+        LambertSolution solution{};
+        LambertReport report{};
+        ASSERT_TRUE(solve_lambert(p, solution, &report)) << k.what << ": estimate " << report.error_estimate;
+        EXPECT_EQ(report.plane, LambertPlane::of_positions) << k.what;
+        EXPECT_LT(report.error_estimate, 1e-13) << k.what;
+        EXPECT_LE(miss_distance(p, solution.v1), 1e-13) << k.what;
+    }
 }
 
 // Regression: positions within rounding of each other, far from the

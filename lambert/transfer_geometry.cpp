@@ -20,6 +20,36 @@ Vector3 cross(const Vector3& a, const Vector3& b) {
     return Vector3{c.x, c.y, c.z};
 }
 
+// What rounding can do to a x b, in half units in the last place: bounds on
+// the relative error of its length and on the angle by which its direction
+// may turn. Each component c_k is within a half unit of the sizes of its
+// two products and of itself (t_k = |p_k| + |q_k| + |c_k|) of the exact
+// one; the length moves by at most the sum of the t_k over |c|, the
+// direction only by the parts of those errors across c, t_k sqrt(|c|^2 -
+// c_k^2) / |c|^2. Both are about 1 / sin theta where a and b have no zero
+// component; where products vanish (positions in a coordinate plane) the
+// first is far less when one of them lies on an axis, the second whenever
+// both lie in the plane, since then the cross product lies on the axis
+// across it, exactly.
+struct CrossRounding {
+    double length;
+    double direction;
+};
+
+CrossRounding cross_rounding(const Vector3& a, const Vector3& b, const Vector3& c, double c_length) {
+    // The bound of each component's error.
+    const double t_x = std::fabs(a.y * b.z) + std::fabs(a.z * b.y) + std::fabs(c.x);
+    const double t_y = std::fabs(a.z * b.x) + std::fabs(a.x * b.z) + std::fabs(c.y);
+    const double t_z = std::fabs(a.x * b.y) + std::fabs(a.y * b.x) + std::fabs(c.z);
+    // The parts of c across each axis.
+    const double across_x = std::hypot(c.y, c.z);
+    const double across_y = std::hypot(c.z, c.x);
+    const double across_z = std::hypot(c.x, c.y);
+    const double length = (t_x + t_y + t_z) / c_length;
+    const double direction = (t_x * across_x + t_y * across_y + t_z * across_z) / c_length / c_length;
+    return CrossRounding{length, direction};
+}
+
 Vector3 scaled(double k, const Vector3& a) { return Vector3{k * a.x, k * a.y, k * a.z}; }
 
 double length(const Vector3& a) { return std::sqrt(dot(a, a)); }
@@ -90,6 +120,12 @@ LambertOutcome set_up_geometry(const LambertProblem& p, TransferGeometry& g) {
     const double cross_length = length(r1xr2);
     const double cos_theta = dot(p.r1, p.r2) / r1r2;
     g.sin_theta = cross_length / r1r2;
+    // Read only where the plane is that of the positions, whose cross
+    // product is not 0.
+    const CrossRounding rounding =
+        cross_length > 0.0 ? cross_rounding(p.r1, p.r2, r1xr2, cross_length) : CrossRounding{0.0, 0.0};
+    g.cross_length_rounding = rounding.length;
+    g.cross_direction_rounding = rounding.direction;
     double one_plus = 0.0;   // 1 + cos theta = 2 cos^2(theta / 2)
     double one_minus = 0.0;  // 1 - cos theta = 2 sin^2(theta / 2)
     g.half_angle_from_sine = cos_theta < 0.0;

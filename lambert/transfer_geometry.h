@@ -23,9 +23,18 @@ struct TransferGeometry {
     double gamma;         // sqrt(mu s / 2), length/time
     double t;             // non-dimensional time t sqrt(2 mu / s^3)
     double sin_theta;     // |sin theta| of the transfer angle theta
+    double cross_length_rounding;     // the most rounding can move |r1 x r2|,
+                                      // relative, in half units in the last
+                                      // place: about 1 / sin theta, less
+                                      // where products vanish (positions in
+                                      // a coordinate plane, one on an axis)
+    double cross_direction_rounding;  // the most it can turn r1 x r2, in
+                                      // the same units: 0 for positions in
+                                      // a coordinate plane
     bool half_angle_from_sine;  // cos(theta / 2) from sin theta (theta beyond
                                 // 90 degrees of r1): it carries the cross
-                                // product's rounding, 1 / sin theta of itself
+                                // product's rounding, cross_length_rounding
+                                // of itself
     LambertPlane plane;
 };
 
