@@ -179,10 +179,13 @@ double number_option(const std::string& option, const std::string& text) {
 }
 
 // A whole number beyond long long is given as the nearest end of its range,
-// for the caller's own range check to refuse with its own words.
+// for the caller's own range check to refuse with its own words. A leading
+// '+' before a digit is taken, as the reals of the options take it.
 long long whole_number_option(const std::string& option, const std::string& text) {
+    const bool plus = text.size() > 1 && text.front() == '+' && text[1] >= '0' && text[1] <= '9';
+    const char* begin = text.data() + (plus ? 1 : 0);
     long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range && end == text.data() + text.size()) {
         return text.front() == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
     }
@@ -312,6 +315,9 @@ const CLI::App* first_word_subcommand(const CLI::App& app, const std::vector<std
     if (app.get_option_no_throw(word) == nullptr) {
         throw UsageError{"unknown option \"" + word + "\"" + did_you_mean(word, option_names(app))};
     }
+    if (word == "--version" && args.size() > 1) {
+        throw UsageError{"--version takes nothing after it, found \"" + args[1] + "\""};
+    }
     return nullptr;
 }
 
@@ -345,18 +351,21 @@ std::string check_option_words(const CLI::App& command, const std::vector<std::s
         if (option == nullptr) {
             throw UsageError{"unknown option \"" + name + "\"" + did_you_mean(name, option_names(command))};
         }
-        if (option->get_items_expected_max() == 0) {
-            if (name.size() < word.size()) {
-                throw UsageError{name + " takes no value, found \"" + word.substr(name.size() + 1) + "\""};
-            }
-            continue;  // a flag
+        const bool flag = option->get_items_expected_max() == 0;
+        if (flag && name.size() < word.size()) {
+            throw UsageError{name + " takes no value, found \"" + word.substr(name.size() + 1) + "\""};
         }
+        // Only a repeatable option (--to) comes twice; a flag no more than
+        // one that takes a value.
         const std::string canonical = option->get_name();
         if (std::find(seen.begin(), seen.end(), canonical) != seen.end() &&
             option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll) {
             throw UsageError{name + " is given more than once"};
         }
         seen.push_back(canonical);
+        if (flag) {
+            continue;
+        }
         if (name.size() < word.size()) {
             continue;  // --to=T
         }
@@ -644,8 +653,10 @@ ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& inv
     const CLI::App* chosen = nullptr;
     try {
         if (!args.empty() && args.front() == "help") {
-            // help [SUBCOMMAND]: the help of --help.
-            const CLI::App* asked = args.size() > 1 ? subcommand_named(app, args[1]) : nullptr;
+            // help [SUBCOMMAND]: the help of --help; help help is the
+            // command's own, which says what help does.
+            const bool own = args.size() == 1 || args[1] == "help";
+            const CLI::App* asked = own ? nullptr : subcommand_named(app, args[1]);
             if (args.size() > 2) {
                 throw UsageError{"help takes one subcommand, found \"" + args[2] + "\" after it"};
             }
