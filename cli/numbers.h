@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "cli/shortest.h"
+
 namespace twobody {
 
 enum class NumberRead {
@@ -24,23 +26,6 @@ NumberRead read_number(std::string_view text, double& value);
 // end of its text, or null when no real begins at first or the real is
 // beyond the range of doubles; value is left as it was then.
 const char* read_leading_number(const char* first, const char* end, double& value);
-
-// Room enough for any text write_shortest gives ("-2.2250738585072014e-308").
-inline constexpr std::size_t shortest_text_capacity = 32;
-
-// The decimal exponents written in plain decimal by write_shortest.
-inline constexpr int plain_exponent_min = -4;
-inline constexpr int plain_exponent_max = 15;
-
-// Writes the shortest decimal text that reads back to value at out, which
-// has shortest_text_capacity bytes, and returns the end of the text. As
-// common languages print their doubles: in plain decimal when the decimal
-// exponent lies in [plain_exponent_min, plain_exponent_max] ("500000",
-// "0.0001", "1576.780105"), otherwise in scientific form with at least two
-// exponent digits ("1e-07", "1.5e+22"). A zero is "0", a negative zero too;
-// every other value reads back to exactly the same double. value must be
-// finite.
-char* write_shortest(char* out, double value);
 
 // The angle of degrees brought into [0, 360): a whole turn is 0, and so is
 // a negative angle so small that a turn added to it rounds to 360. degrees

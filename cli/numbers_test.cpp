@@ -1,5 +1,7 @@
 #include "cli/numbers.h"
 
+#include "cli/number_identity.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -142,6 +144,19 @@ TEST(WriteShortest, ReadsBackToTheSameDoubleAndIsShort) {
     char text[shortest_text_capacity];
     EXPECT_LE(write_shortest(text, -2.2250738585072014e-308) - text,
               static_cast<std::ptrdiff_t>(shortest_text_capacity));
+}
+
+// A sample of what tools/number-identity checks on hundreds of millions.
+TEST(WriteShortest, WritesWhatToCharsWritesOnASample) {
+    const IdentityFindings findings = check_shortest_identity(20261225, 600000, true);
+    EXPECT_GT(findings.compared, 500000);
+    EXPECT_EQ(findings.differed, 0) << findings.first_difference;
+}
+
+TEST(ReadLeadingNumber, EndsAndConvertsAsTheSyntaxAndFromCharsOnASample) {
+    const IdentityFindings findings = check_reading_identity(20261225, 600000, true);
+    EXPECT_GT(findings.compared, 500000);
+    EXPECT_EQ(findings.differed, 0) << findings.first_difference;
 }
 
 TEST(AngleInTurn, BringsAnglesIntoZeroTo360) {

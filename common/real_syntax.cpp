@@ -45,4 +45,25 @@ RealValue convert_real(const char* first, const char* stop, double& value) {
     return RealValue::ok;
 }
 
+const char* read_real(const char* first, const char* end, double& value, RealValue& result) {
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* const digits = first != end && *first == '+' ? first + 1 : first;
+    const char* const lead = digits != end && *digits == '-' ? digits + 1 : digits;
+    if (lead == end || (!is_digit(*lead) && *lead != '.') || (digits != first && *digits == '-')) {
+        return nullptr;  // no digit or point after one sign: inf, nan, "+-1"
+    }
+    double converted = 0.0;
+    const auto [stop, error] = std::from_chars(digits, end, converted);
+    if (error == std::errc::invalid_argument) {
+        return nullptr;  // "." or ".e1"
+    }
+    if (error == std::errc::result_out_of_range) {
+        result = convert_real(first, stop, value);
+        return stop;
+    }
+    value = converted;
+    result = RealValue::ok;
+    return stop;
+}
+
 }  // namespace twobody

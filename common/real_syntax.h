@@ -84,4 +84,17 @@ enum class RealValue {
 // 2. [first, stop) must be a real's text; anything else is not checked.
 RealValue convert_real(const char* first, const char* stop, double& value);
 
+// Reads the real whose text begins at first in [first, end) in one pass:
+// the end of its text, as scan_real finds it, and its value, as
+// convert_real gives it.
+//
+// Returns the end of the real's text, or null when no real begins at first.
+// Outputs: result, ok or beyond; value, set when result is ok.
+// Failure: none.
+// Notes:
+// 1. std::from_chars takes the text: its syntax of a real is this one but
+//    for a leading "+", which is passed over here, and inf and nan, which
+//    are refused here before it, so that it ends where take_real_text does.
+const char* read_real(const char* first, const char* end, double& value, RealValue& result);
+
 }  // namespace twobody

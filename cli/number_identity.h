@@ -1,0 +1,37 @@
+// Checks that the command's own number conversions give what the standard
+// ones give, on many numbers of the kinds that break conversions: cli_tests
+// runs a sample, tools/number-identity a long run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace twobody {
+
+// What a check found: how many numbers it compared and the first that
+// differed (empty when none did).
+struct IdentityFindings {
+    long long compared = 0;
+    long long differed = 0;
+    std::string first_difference;
+};
+
+// write_shortest against std::to_chars in its shortest form (fixed for the
+// decimal exponents of plain decimal, scientific beyond) on count doubles
+// drawn from the seed: arbitrary bits, arbitrary bits with the exponents of
+// plain decimal, decimals of 1 to 17 digits, subnormals; each with its
+// negative. With fixed, also every power of ten and of two and the
+// doubles up to four units from each, and the subnormals of the smallest
+// significands.
+IdentityFindings check_shortest_identity(std::uint64_t seed, long long count, bool fixed);
+
+// read_leading_number (read_real, one pass) against the syntax of a real
+// (scan_real) followed by its conversion (convert_real): the same end of
+// the text and the same double, or both no number, on count texts drawn
+// from the seed: the shortest texts of arbitrary doubles, decimals of 1 to
+// 25 digits with leading and trailing zeros, signs, a point and an exponent
+// (some beyond the doubles), and short strings of the bytes of reals, inf
+// and nan. With fixed, also the edges of the doubles' range.
+IdentityFindings check_reading_identity(std::uint64_t seed, long long count, bool fixed);
+
+}  // namespace twobody

@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""Writes cli/shortest_powers.inc, the 128-bit powers of ten of write_shortest
+(cli/shortest.cpp), computed exactly with Python's integers: for each k in
+[-324, 292], g = floor(10^-k 2^-r) + 1 with r = floor(log2 10^-k) - 125, so
+2^125 < g <= 2^126 (R. Giulietti, "The Schubfach way to render doubles", 2020,
+section 9), as g1 = floor(g / 2^63) and g0 = g mod 2^63.
+
+It also checks the integer forms of floor(log10 2^e), floor(log10 (3/4) 2^e)
+and floor(log2 10^e) that cli/shortest.cpp uses, over every exponent it meets.
+
+Usage: /usr/bin/python3 tools/shortest_powers.py           (rewrites the file)
+       /usr/bin/python3 tools/shortest_powers.py --check   (fails if it differs)
+"""
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+MASK63 = (1 << 63) - 1
+
+
+def floor_log2(numerator, denominator):
+    """floor(log2(numerator / denominator)) for positive integers."""
+    e = numerator.bit_length() - denominator.bit_length()
+    if e >= 0:
+        if numerator < denominator << e:
+            e -= 1
+    elif numerator << -e < denominator:
+        e -= 1
+    return e
+
+
+def power_of_ten(j):
+    """10^j as a fraction (numerator, denominator)."""
+    return (10**j, 1) if j >= 0 else (1, 10**-j)
+
+
+def floor_scaled(numerator, denominator, s):
+    """floor(numerator / denominator * 2^s)."""
+    if s >= 0:
+        return (numerator << s) // denominator
+    return numerator // (denominator << -s)
+
+
+def floor_log10_of_power_of_two(e, three_quarters=False):
+    """floor(log10(2^e)), or of (3/4) 2^e, exactly."""
+    num, den = (1 << e, 1) if e >= 0 else (1, 1 << -e)
+    if three_quarters:
+        num, den = 3 * num, 4 * den
+    # Start from an estimate and correct it.
+    k = (len(str(num // den)) - 1) if num >= den else -len(str(den // num))
+    while True:
+        tn, td = power_of_ten(k)
+        if tn * den > num * td:  # 10^k > x
+            k -= 1
+            continue
+        tn, td = power_of_ten(k + 1)
+        if tn * den <= num * td:  # 10^(k+1) <= x
+            k += 1
+            continue
+        return k
+
+
+def check_logarithm_forms():
+    # The exponents of doubles, c 2^q with q in [-1074, 971], and the powers
+    # of ten 10^-k with k in [-324, 292].
+    for e in range(-1074, 972):
+        assert (e * 661971961083) >> 41 == floor_log10_of_power_of_two(e), e
+        assert (e * 661971961083 - 274743187321) >> 41 == floor_log10_of_power_of_two(e, True), e
+    for e in range(-292, 325):
+        assert (e * 913124641741) >> 38 == floor_log2(*power_of_ten(e)), e
+
+
+def shortest_table():
+    lines = []
+    for k in range(-324, 293):
+        num, den = power_of_ten(-k)
+        r = floor_log2(num, den) - 125
+        g = floor_scaled(num, den, -r) + 1
+        assert (1 << 125) < g <= (1 << 126)
+        lines.append("    {0x%016x, 0x%016x},  // %d" % (g >> 63, g & MASK63, k))
+    return lines
+
+
+HEADER = "// Written by tools/shortest_powers.py, which says what it holds; do not edit.\n"
+
+
+def contents():
+    return {os.path.join("cli", "shortest_powers.inc"): HEADER + "\n".join(shortest_table()) + "\n"}
+
+
+def main():
+    check = sys.argv[1:] == ["--check"]
+    check_logarithm_forms()
+    status = 0
+    for name, text in contents().items():
+        path = os.path.join(ROOT, name)
+        if check:
+            with open(path) as f:
+                if f.read() != text:
+                    print("shortest_powers.py: %s differs from what the script writes" % name)
+                    status = 1
+        else:
+            with open(path, "w") as f:
+                f.write(text)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
