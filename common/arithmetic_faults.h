@@ -25,11 +25,21 @@ namespace twobody {
 // The floating-point exception flags of the three arithmetic faults.
 inline constexpr int arithmetic_fault_flags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
-// Clears the flags of the three arithmetic faults.
+// Clears the flags of the three arithmetic faults, on the calling thread.
+//
+// Failure: none.
+// Notes:
+// 1. The other flags (inexact, underflow) are left as they are.
 void clear_arithmetic_faults();
 
-// Clears the flags of the arithmetic faults raised other than those of
-// kept (a set of flags as raised_arithmetic_faults() gives).
+// Clears the flags of the arithmetic faults raised, other than those of
+// kept.
+//
+// Inputs: kept, a set of flags as raised_arithmetic_faults() gives.
+// Failure: none.
+// Notes:
+// 1. On x86-64 only what is raised is written: a call that clears nothing
+//    reads the status words and changes nothing.
 void clear_arithmetic_faults_except(int kept);
 
 #if defined(__x86_64__)
@@ -52,8 +62,14 @@ inline unsigned x87_status() {
 }  // namespace arithmetic_fault_status
 #endif
 
-// The arithmetic faults raised since the last clear, as a set of flags; 0
-// when there were none. Inline: the library reads them after every flight.
+// The arithmetic faults raised on the calling thread since the last clear.
+//
+// Returns them as a set of flags (FE_DIVBYZERO, FE_INVALID, FE_OVERFLOW), 0
+// when there were none.
+// Failure: none.
+// Notes:
+// 1. On x86-64 it reads the flags of the SSE unit and of the x87 unit
+//    together, a few cycles: the library reads them after every flight.
 inline int raised_arithmetic_faults() {
 #if defined(__x86_64__)
     return static_cast<int>((_mm_getcsr() | arithmetic_fault_status::x87_status()) & arithmetic_fault_flags);
@@ -124,13 +140,23 @@ private:
     int kept_;
 };
 
-// Words for the most telling fault in a non-zero set of flags: a division by
-// zero before an overflow before an invalid operation, since the later ones
-// usually follow from the first.
+// Words for the most telling fault of a set of flags.
+//
+// Inputs: faults, a set of flags as raised_arithmetic_faults() gives.
+// Returns "a division by zero", "a result beyond the largest double" or
+// "an invalid operation (such as zero divided by zero)", in that order of
+// precedence, since the later ones usually follow from the first.
+// Failure: none; a set without any of the three gives "an arithmetic
+// fault", the words for a result found not finite with no flag raised.
 const char* describe_arithmetic_faults(int faults);
 
-// Reports that what could not be computed, for the reason in faults, and
-// returns failure_status: "program: cannot compute WHAT: a division by zero".
+// Reports on standard error that what could not be computed, for the reason
+// in faults: "PROGRAM: cannot compute WHAT: a division by zero".
+//
+// Inputs: program, the program's name; what, what was being computed
+// ("the state at t = 1576.780105"); faults, as describe_arithmetic_faults.
+// Returns failure_status, for the caller to return.
+// Failure: none; a failed write to standard error goes unreported.
 int report_arithmetic_fault(const char* program, const std::string& what, int faults);
 
 }  // namespace twobody

@@ -100,10 +100,18 @@ enum class NameRead {
     too_long,           // the line holds more than deck_name_max bytes
 };
 
-// Step 2 of the console dialogue: reads one line of standard input into
-// name (empty before the call), without its LF or CR LF line end, byte by
-// byte, taking nothing after the LF. A line of more than deck_name_max
-// bytes is too_long, found after deck_name_max + 2 bytes at most.
+// Step 2 of the console dialogue: reads one line of standard input as a
+// deck's name.
+//
+// Outputs: name (empty before the call), the line without its LF or CR LF
+// line end.
+// Returns line, or how the read ended otherwise.
+// Failure: ended_before_name; too_long for a line of more than
+// deck_name_max bytes, found after deck_name_max + 2 bytes at most.
+// Notes:
+// 1. The line is read byte by byte, taking nothing after the LF, so that
+//    a deck that is standard input itself is read on from there.
+// 2. A failed read counts as the end of standard input.
 NameRead read_deck_name(std::string& name);
 
 // Opens the file of that name for reading as deck, with no dialogue: for
@@ -116,7 +124,11 @@ NameRead read_deck_name(std::string& name);
 // 1. A directory counts as a file that cannot be read.
 DeckOpen open_deck_file(Deck& deck, const std::string& name);
 
-// The layout of a program's deck, from its array of meanings in deck order.
+// The layout of a program's deck.
+//
+// Inputs: meanings, the array of the meanings of its values in deck order.
+// Returns the layout, which points into meanings.
+// Failure: none.
 template <std::size_t Count>
 constexpr DeckLayout deck_layout(const char* const (&meanings)[Count]) {
     return DeckLayout{meanings, static_cast<int>(Count)};
@@ -133,7 +145,12 @@ constexpr DeckLayout deck_layout(const char* const (&meanings)[Count]) {
 // then ends with failure_status.
 bool open_program_deck(const char* program, DeckLayout layout, Deck& deck);
 
-// Releases an open deck. The programs leave theirs open until they end.
+// Releases an open deck.
+//
+// Outputs: deck, closed; a deck not open is left as it is.
+// Failure: none.
+// Notes:
+// 1. The programs leave theirs open until they end.
 void close_deck(Deck& deck);
 
 // Reads the next value of the deck as a real: the longest match of the real
@@ -150,13 +167,23 @@ void close_deck(Deck& deck);
 //    subnormal.
 void read_real(Deck& deck, double& value);
 
-// Three reads of a real, into first, second and third in turn.
+// Three reads of a real (read_real), into first, second and third in turn.
+//
+// Outputs: first, second, third; deck, past their texts.
+// Failure: as read_real; the reals after the first failed read are left as
+// they were.
 void read_three_reals(Deck& deck, double& first, double& second, double& third);
 
-// Reads a state, six reals: the position, then the velocity.
+// Reads a state, six reals (read_real): the position, then the velocity, in
+// the deck's units.
+//
+// Outputs: state; deck, past its texts. Failure: as read_three_reals.
 void read_state(Deck& deck, StateVector& state);
 
-// Reads an element set, six reals in the order a, e, i, lan, w, m.
+// Reads an element set, six reals (read_real) in the order a, e, i, lan, w,
+// m, in the deck's units (the angles in degrees).
+//
+// Outputs: elements; deck, past their texts. Failure: as read_three_reals.
 void read_elements(Deck& deck, OrbitalElements& elements);
 
 // Reads the next value of the deck as an integer: an optional sign and
@@ -168,16 +195,31 @@ void read_elements(Deck& deck, OrbitalElements& elements);
 void read_integer(Deck& deck, std::int16_t& value);
 
 // Whether a read of the deck has failed.
+//
+// Inputs: deck. Returns true once a read has failed.
+// Failure: none.
 bool deck_failed(const Deck& deck);
 
-// Reports why open_input_deck did not open the deck and returns
-// failure_status. An open that failed is reported through perror with the
-// text "Open error \n", followed by the system's reason.
+// Reports on standard error why open_input_deck did not open the deck.
+//
+// Inputs: program, the program's name; deck; result, what open_input_deck
+// returned.
+// Returns failure_status, or 0 for opened, which reports nothing.
+// Failure: none; a failed write to standard error goes unreported.
+// Notes:
+// 1. An open that failed is reported through perror with the text
+//    "Open error \n", followed by the system's reason; the others in one
+//    line "PROGRAM: ...".
 int report_deck_open(const char* program, const Deck& deck, DeckOpen result);
 
-// Reports the first failed read in one line: the program, the deck, the
-// line and column, the value by its place and meaning, and what was found.
-// Returns failure_status.
+// Reports the first failed read of the deck on standard error, in one line:
+// the program, the deck, the line and column, the value by its place and
+// meaning, and what was found.
+//
+// Inputs: program, the program's name; deck, whose read has failed.
+// Returns failure_status, or 0 for a deck whose reads have not failed,
+// which reports nothing.
+// Failure: none; a failed write to standard error goes unreported.
 int report_deck_fault(const char* program, const Deck& deck);
 
 // Opens a program's deck and reads it as the drivers do: open_program_deck,

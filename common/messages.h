@@ -33,12 +33,21 @@ struct Messages {
     Message items[messages_capacity];
 };
 
-// The line as the programs print it, without its line end (the notices keep
-// their trailing blank).
+// The line of a message as the programs print it.
+//
+// Inputs: m, the message.
+// Returns the text, without its line end (the notices keep their trailing
+// blank), a string that lives as long as the program.
+// Failure: none; a value outside the enumeration gives "".
 const char* message_text(Message m);
 
-// True for the four notices, which the programs print on standard output;
-// false for the fault lines of the math functions (standard error).
+// Whether a message is a notice or the fault line of a math function.
+//
+// Inputs: m, the message.
+// Returns true for the four notices, which the programs print on standard
+// output; false for the fault lines of the math functions, which they print
+// on standard error.
+// Failure: none.
 bool message_is_notice(Message m);
 
 }  // namespace twobody

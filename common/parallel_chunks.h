@@ -7,16 +7,22 @@
 
 namespace twobody {
 
-// The number of threads the machine runs at once (at least 1).
+// The number of threads the machine runs at once.
+//
+// Returns it, at least 1 (1 where the system does not tell).
+// Failure: none.
 unsigned hardware_threads();
 
-// Calls work(begin, end) once for each chunk [begin, end) of [0, count):
-// chunks of chunk items (the last one shorter), taken in turn by up to
-// threads threads, 0 meaning hardware_threads(), the calling thread among
-// them. Each thread takes the next chunk not yet taken as soon as it has
-// done its last, so faster cores do more of them. Returns when every chunk
-// is done.
+// Calls work(begin, end) once for each chunk [begin, end) of [0, count),
+// the chunks taken in turn by up to threads threads, the calling thread
+// among them. Each thread takes the next chunk not yet taken as soon as it
+// has done its last, so faster cores do more of them.
 //
+// Inputs: count, the items; threads, the most threads to use, 0 meaning
+// hardware_threads(); chunk, the items of a chunk (the last one shorter);
+// work, called with each chunk's bounds.
+// Returns when every chunk is done.
+// Failure: none of its own (see note 4).
 // Notes:
 // 1. No thread is started when there is only one chunk or threads is 1:
 //    the calling thread then does all the work, in order.

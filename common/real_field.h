@@ -40,25 +40,47 @@ std::string format_real(double value);
 // 1. No terminating nul is written, and nothing is allocated.
 int format_real_into(double value, char* field);
 
-// Writes count real fields separated by one blank each, then a line end, to
-// standard output.
+// Writes a line of real fields to standard output: the fields of values
+// separated by one blank each, then a line end.
+//
+// Inputs: values, count doubles (count 0 writes an empty line).
+// Failure: none reported; a failed write sets the stream's error flag,
+// which output_failed (common/report.h) finds.
+// Notes:
+// 1. The stream is held for the whole line, so that lines written from
+//    several threads never tear; a line of more than a dozen of the widest
+//    fields is written a piece at a time.
 void print_reals(const double* values, int count);
 
-// Writes three real fields separated by one blank each, then a line end, to
-// standard output.
+// Writes first, second and third as one line of real fields, as
+// print_reals.
+//
+// Inputs: the three doubles. Failure: as print_reals.
 void print_three_reals(double first, double second, double third);
 
-// Writes a state as two three-real lines: the position, then the velocity.
+// Writes a state as two lines of three real fields: the position, then the
+// velocity.
+//
+// Inputs: state, in the units it holds. Failure: as print_reals.
 void print_state(const StateVector& state);
 
-// Writes an element set as two three-real lines: a, e, i, then lan, w, m.
+// Writes an element set as two lines of three real fields: a, e, i, then
+// lan, w, m.
+//
+// Inputs: elements, in the units they hold. Failure: as print_reals.
 void print_elements(const OrbitalElements& elements);
 
 // Writes one real field and a line end to standard output.
+//
+// Inputs: value. Failure: as print_reals.
 void print_real(double value);
 
-// Writes label, the real field of value and then suffix (which carries the
-// line end) to standard output, as in "Input mu: " ... "\n".
+// Writes label, the real field of value and then suffix to standard output,
+// as in "Input mu: " ... "\n".
+//
+// Inputs: label, the text before the field; value; suffix, the text after
+// it, which carries the line end.
+// Failure: as print_reals.
 void print_labelled_real(const char* label, double value, const char* suffix);
 
 }  // namespace twobody

@@ -30,12 +30,18 @@ struct OrbitalElements {
 };
 
 // Whether all six components of a state are finite numbers.
+//
+// Inputs: s, a state. Returns true when none is an infinity or a NaN.
+// Failure: none.
 inline bool is_finite(const StateVector& s) {
     return std::isfinite(s.rx) && std::isfinite(s.ry) && std::isfinite(s.rz) &&
            std::isfinite(s.vx) && std::isfinite(s.vy) && std::isfinite(s.vz);
 }
 
 // Whether all six elements are finite numbers.
+//
+// Inputs: el, an element set. Returns true when none is an infinity or a NaN.
+// Failure: none.
 inline bool is_finite(const OrbitalElements& el) {
     return std::isfinite(el.a) && std::isfinite(el.e) && std::isfinite(el.i) &&
            std::isfinite(el.lan) && std::isfinite(el.w) && std::isfinite(el.m);

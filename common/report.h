@@ -34,21 +34,32 @@ int report_error(const char* program, const std::string& message);
 
 // Writes line and a line end on standard error, after flushing standard
 // output.
+//
+// Inputs: line, without its line end.
+// Failure: none; a failed write to standard error goes unreported.
 void report_line(const char* line);
 
 // Flushes standard output, noting a failure as output_failed does.
+//
+// Failure: none reported; output_failed tells of it.
 void flush_output();
 
-// Whether a write to standard output has failed so far. The first call that
-// finds the stream's error flag keeps errno as the reason, so it is called
-// right after each write or flush whose failure should stop a run at once.
+// Whether a write to standard output has failed so far, on any thread.
+//
+// Returns true once a call has found the stream's error flag.
+// Failure: none.
+// Notes:
+// 1. The first call that finds the error flag keeps errno as the reason,
+//    so it is called right after each write or flush whose failure should
+//    stop a run at once.
 bool output_failed();
 
 // Reports that the results could not be written: "PROGRAM: cannot write the
-// results to standard output: REASON", the reason kept by output_failed (or
-// none when there is none).
+// results to standard output: REASON", the reason kept by output_failed
+// (the line ends after "output" when there is none).
 //
 // Inputs: program, the program's name. Returns failure_status.
+// Failure: none; a failed write to standard error goes unreported.
 int report_output_failure(const char* program);
 
 // Flushes standard output at the normal end of a run.
