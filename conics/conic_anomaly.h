@@ -29,11 +29,23 @@ enum class ConicNotice {
     not_finite,          // an input not finite, or a result beyond the doubles
 };
 
-// The notice in words, for messages ("the true anomaly lies beyond the
-// asymptotes of the hyperbola"); "" for none.
+// The notice in words, for messages.
+//
+// Inputs: notice.
+// Returns its text ("the true anomaly lies beyond the asymptotes of the
+// orbit"), "" for none, a string that lives as long as the program.
+// Failure: none.
 const char* conic_notice_text(ConicNotice notice);
 
-// The kind of the conic of eccentricity e (e >= 0).
+// The kind of the conic of an eccentricity.
+//
+// Inputs: e, the eccentricity, 0 or above.
+// Returns ellipse for e below 1, parabola for e exactly 1, hyperbola above.
+// Failure: none; the routines that take e refuse a bad one themselves
+// (bad_eccentricity).
+// Notes:
+// 1. An e below 0 gives ellipse and a NaN gives hyperbola: the kind of such
+//    an e means nothing.
 ConicKind conic_kind(double e);
 
 // A result of one of the anomaly routines: the value when notice is none.

@@ -49,7 +49,9 @@ int elements_to_state_degrees(const OrbitalElements& elements_deg, double mu, St
 //
 // Inputs: elements_rad, a (length), e, and i, lan, w, m (radians); mu
 // (length^3/time^2).
-// Outputs, returns, failure: as elements_to_state_degrees.
+// Outputs: as elements_to_state_degrees.
+// Returns 0 on success.
+// Failure: as elements_to_state_degrees.
 // Notes:
 // 1. The mean anomaly is turned into degrees (m * 57.29577951308232) and
 //    reduced there, so for a large m the remainder carries the rounding of

@@ -17,6 +17,9 @@ struct DerivedQuantities {
 };
 
 // Whether all four derived quantities are finite numbers.
+//
+// Inputs: dq. Returns true when none is an infinity or a NaN.
+// Failure: none.
 inline bool is_finite(const DerivedQuantities& dq) {
     return std::isfinite(dq.true_anom) && std::isfinite(dq.eccen_anom) && std::isfinite(dq.semi_latus_rectum) &&
            std::isfinite(dq.period);
