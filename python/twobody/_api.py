@@ -128,14 +128,24 @@ def _threads(threads):
 
 
 def propagate(r, v, t, mu, *, psi=None, threads=1, errors="raise"):
-    """The states at times t after the states (r, v) under mu.
+    """The states at times t after the states (r, v) under mu, each by
+    propagate_universal of the C++ library.
 
-    r and v have shape (..., 3); t, mu and psi (the starting estimate of the
-    universal anomaly, 0 by default: the routine chooses) broadcast with
-    r[..., 0] and v[..., 0]. Returns Propagation(r, v, error_estimate,
-    status), r and v of the broadcast shape and 3, the others of the
-    broadcast shape. threads: how many threads share the work (0: one for
-    each core); the result is the same for any number.
+    Inputs: r (length) and v (length/time) of shape (..., 3); t (time), mu
+    (length^3/time^2) and psi (time/length, the starting estimate of the
+    universal anomaly; 0 by default: the routine chooses), which broadcast
+    with r[..., 0] and v[..., 0]; threads, how many threads share the work
+    (0: one for each core).
+    Returns Propagation(r, v, error_estimate, status): r and v of the
+    broadcast shape and 3, the error estimate (relative to the state) and
+    the status of the broadcast shape.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    Notes:
+    1. Each element is its own problem: psi is not carried from one to the
+       next, and the result is the same, bit for bit, for any threads.
     """
     errors = _policy(errors)
     threads = _threads(threads)
@@ -158,14 +168,23 @@ def propagate(r, v, t, mu, *, psi=None, threads=1, errors="raise"):
 
 
 def state_to_elements(r, v, mu, *, threads=1, errors="raise"):
-    """The classical elements of the states (r, v) under mu, angles in degrees.
+    """The classical elements of the states (r, v) under mu, as rv2elem
+    computes them.
 
-    Returns Elements(a, e, i, lan, w, m, true_anom, eccen_anom,
-    semi_latus_rectum, period, notices, status): arrays of the broadcast
-    shape of r[..., 0], v[..., 0] and mu. notices holds the bits of NOTICES
-    for the notices and math-function lines of each state (a parabolic,
-    equatorial or circular orbit; the elliptic anomalies of a hyperbola).
+    Inputs: r (length) and v (length/time) of shape (..., 3); mu
+    (length^3/time^2), which broadcasts with r[..., 0] and v[..., 0];
     threads as for propagate.
+    Returns Elements(a, e, i, lan, w, m, true_anom, eccen_anom,
+    semi_latus_rectum, period, notices, status), arrays of the broadcast
+    shape: a and p in length, the angles in degrees, the period in time.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    Notes:
+    1. notices holds the bits of NOTICES for the notices and math-function
+       lines of each state: a parabolic, equatorial or circular orbit, the
+       elliptic anomalies of a hyperbola (which have no meaning there).
     """
     errors = _policy(errors)
     threads = _threads(threads)
@@ -182,11 +201,20 @@ def state_to_elements(r, v, mu, *, threads=1, errors="raise"):
 
 
 def elements_to_state(a, e, i, lan, w, m, mu, *, threads=1, errors="raise"):
-    """The states of elliptic elements under mu, angles in degrees.
+    """The states of elliptic elements under mu, as elem2rv computes them.
 
-    The seven inputs broadcast together. Returns State(r, v, notices,
-    status), r and v of the broadcast shape and 3. A set that is not
-    elliptic fails with its own status. threads as for propagate.
+    Inputs: a (length), e, i, lan, w and m (degrees), mu (length^3/time^2),
+    which broadcast together, as state_to_elements gives them; threads as
+    for propagate.
+    Returns State(r, v, notices, status): r (length) and v (length/time) of
+    the broadcast shape and 3, notices and status of the broadcast shape.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    Notes:
+    1. A set that is not elliptic (e >= 1 or a <= 0) fails with its own
+       status.
     """
     errors = _policy(errors)
     threads = _threads(threads)
@@ -215,11 +243,21 @@ def _convert(x, e, source, target):
 
 
 def convert_anomaly(x, e, source, target, *, errors="raise"):
-    """The anomalies x (degrees) of ellipses of eccentricity e (0 <= e < 1),
-    of the kind source, as anomalies of the kind target (degrees); kinds are
-    "mean", "eccentric" and "true". Mean to eccentric solves Kepler's
-    equation as elem2rv does; eccentric to mean is Kepler's equation; true
-    and eccentric convert as anomaly does. x and e broadcast together."""
+    """The anomalies x of ellipses of eccentricity e, of the kind source, as
+    anomalies of the kind target.
+
+    Inputs: x (degrees) and e (0 <= e < 1), which broadcast together;
+    source and target, each "mean", "eccentric" or "true".
+    Returns the anomalies (degrees), of the broadcast shape.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    Notes:
+    1. Mean to eccentric solves Kepler's equation as elem2rv does; eccentric
+       to mean is Kepler's equation; true and eccentric convert as anomaly
+       does.
+    """
     errors = _policy(errors)
     values, status = _convert(x, e, source, target)
     _apply_policy(errors, status, "anomalies", values)
@@ -228,7 +266,15 @@ def convert_anomaly(x, e, source, target, *, errors="raise"):
 
 def kepler(E, e, *, errors="raise"):
     """Kepler's equation: the mean anomaly E - e sin E of the eccentric
-    anomaly E, both in degrees."""
+    anomaly E.
+
+    Inputs: E (degrees) and e (0 <= e < 1), which broadcast together.
+    Returns the mean anomalies (degrees), of the broadcast shape.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    """
     errors = _policy(errors)
     values, status = _convert(E, e, "eccentric", "mean")
     _apply_policy(errors, status, "anomalies", values)
@@ -236,8 +282,16 @@ def kepler(E, e, *, errors="raise"):
 
 
 def solve_kepler(M, e, *, errors="raise"):
-    """The eccentric anomaly (degrees) that solves Kepler's equation for the
-    mean anomaly M (degrees)."""
+    """The eccentric anomaly that solves Kepler's equation for the mean
+    anomaly M, as elem2rv solves it.
+
+    Inputs: M (degrees) and e (0 <= e < 1), which broadcast together.
+    Returns the eccentric anomalies (degrees), of the broadcast shape.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    """
     errors = _policy(errors)
     values, status = _convert(M, e, "mean", "eccentric")
     _apply_policy(errors, status, "anomalies", values)
@@ -254,18 +308,37 @@ def _conic(routine, x_name, x, e, errors):
 
 
 def conic_anomaly_of_true(nu, e, *, errors="raise"):
-    """The anomaly of the conic's own kind (radians; a pure number on a
-    parabola) of the true anomaly nu (radians), for any eccentricity e >= 0:
-    the eccentric anomaly E of an ellipse, tan(nu/2) on a parabola, the
-    hyperbolic anomaly F of a hyperbola."""
+    """The anomaly of the conic's own kind of the true anomaly nu: the
+    eccentric anomaly E of an ellipse, D = tan(nu/2) on a parabola, the
+    hyperbolic anomaly F of a hyperbola.
+
+    Inputs: nu (radians) and e (e >= 0), which broadcast together.
+    Returns the anomalies (radians; D a pure number), of the broadcast shape.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    Notes:
+    1. A true anomaly the conic never reaches (beyond the asymptotes of a
+       parabola or hyperbola) fails.
+    """
     errors, values, status = _conic(_twobody.conic_anomaly_of_true, "nu", nu, e, errors)
     _apply_policy(errors, status, "anomalies", values)
     return values
 
 
 def true_anomaly_of_conic(x, e, *, errors="raise"):
-    """The true anomaly (radians, in [-pi, pi]) of the anomaly x of the
-    conic's own kind (E, D or F) for the eccentricity e >= 0."""
+    """The true anomaly of the anomaly x of the conic's own kind (E, D or F).
+
+    Inputs: x (radians; D a pure number) and e (e >= 0), which broadcast
+    together.
+    Returns the true anomalies (radians, in [-pi, pi]), of the broadcast
+    shape.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    """
     errors, values, status = _conic(_twobody.true_anomaly_of_conic, "x", x, e, errors)
     _apply_policy(errors, status, "anomalies", values)
     return values
@@ -274,7 +347,17 @@ def true_anomaly_of_conic(x, e, *, errors="raise"):
 def mean_anomaly_of_conic(x, e, *, errors="raise"):
     """Kepler's equation of every conic: the mean anomaly (M = E - e sin E,
     Barker's B = D + D^3/3, N = e sinh F - F) of the anomaly x of the
-    conic's own kind, for the eccentricity e >= 0."""
+    conic's own kind.
+
+    Inputs: x (radians; D a pure number) and e (e >= 0), which broadcast
+    together.
+    Returns the mean anomalies (radians; B a pure number), of the broadcast
+    shape.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    """
     errors, values, status = _conic(_twobody.mean_anomaly_of_conic, "x", x, e, errors)
     _apply_policy(errors, status, "anomalies", values)
     return values
@@ -282,8 +365,16 @@ def mean_anomaly_of_conic(x, e, *, errors="raise"):
 
 def conic_anomaly_of_mean(mean, e, *, errors="raise"):
     """Kepler's equation of every conic solved: the anomaly of the conic's
-    own kind (E, D or F) whose mean anomaly is mean, for the eccentricity
-    e >= 0."""
+    own kind (E, D or F) whose mean anomaly is mean.
+
+    Inputs: mean (radians; Barker's B a pure number) and e (e >= 0), which
+    broadcast together.
+    Returns the anomalies (radians; D a pure number), of the broadcast shape.
+    Failure: an element that fails has a non-zero status (STATUS says why)
+    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
+    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
+    wrong type, dtype or shape raise TypeError or ValueError.
+    """
     errors, values, status = _conic(_twobody.conic_anomaly_of_mean, "mean", mean, e, errors)
     _apply_policy(errors, status, "anomalies", values)
     return values

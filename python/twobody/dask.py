@@ -36,12 +36,21 @@ def _per_state(name, value, rows):
 
 
 def propagate(r, v, t, mu, *, psi=None, threads=1):
-    """twobody.propagate over dask arrays r and v of shape (n, 3), chunked
-    along their first axis (each chunk goes through the batch as a whole),
-    with t, mu and psi numbers or arrays of n. Returns a Propagation of dask
-    arrays; failed states have a non-zero status and NaN, as with
-    errors="ignore" (test the status, or use twobody.STATUS). threads is the
-    threads= of each chunk's call."""
+    """twobody.propagate over chunked dask arrays of states.
+
+    Inputs: r (length) and v (length/time), dask arrays (or arrays dask
+    takes) of shape (n, 3), chunked along their first axis; t (time), mu
+    (length^3/time^2) and psi (time/length), numbers or arrays of n;
+    threads, the threads= of each chunk's call.
+    Returns a Propagation of dask arrays, to be computed: r, v, the error
+    estimate and the status, as twobody.propagate gives them.
+    Failure: a failed state has a non-zero status and NaN, as with
+    errors="ignore" (test the status, or use twobody.STATUS); r and v of
+    other shapes, or t, mu or psi of more than one axis, raise ValueError.
+    Notes:
+    1. Each chunk goes through the batch as a whole; the results are, bit
+       for bit, those of twobody.propagate on the whole arrays.
+    """
     r = da.asarray(r, dtype=np.float64)
     v = da.asarray(v, dtype=np.float64)
     if r.ndim != 2 or r.shape[1] != 3 or v.shape != r.shape:
