@@ -5,14 +5,18 @@
 
 namespace twobody {
 
-// One propagation problem. The state is read only; psi is read as the
-// starting estimate of the universal anomaly and written back with the
-// routine's final value.
+// One propagation problem. The state, t and mu are read only. psi goes both
+// ways: it is read as the starting estimate of the universal anomaly and,
+// when the flight is solved, written back with the solved value, so that
+// flights of growing t from one state (the propagate program's steps) each
+// start from the root of the one before.
 struct PropagationInput {
     StateVector state;  // initial position (length) and velocity (length/time)
     double t;           // time of flight; negative propagates backwards
     double mu;          // gravitational parameter, length^3/time^2
-    double psi;         // universal anomaly, time/length
+    double psi;         // universal anomaly, time/length: in, the starting
+                        // estimate; out, the solved value (unchanged when
+                        // the flight is not solved)
 };
 
 // How a propagation ended.
