@@ -12,11 +12,13 @@ struct CrossProduct {
     Real z;
 };
 
-// a x b of a = (ax, ay, az) and b = (bx, by, bz), in the units of a times
-// those of b.
+// The cross product a x b.
 //
-// Real: double, or a pack with the basic IEEE operations.
+// Inputs: a = (ax, ay, az) and b = (bx, by, bz); Real, double or a pack with
+// the basic IEEE operations.
+// Returns a x b, in the units of a times those of b.
 // Failure: none of its own; an overflow gives infinite components.
+// Notes:
 // 1. Each component is a difference of two products, rounded as it comes
 //    (no fused multiply-add): where a and b are nearly parallel the
 //    components cancel and keep few digits.
@@ -29,8 +31,12 @@ CrossProduct<Real> plain_cross(const Real& ax, const Real& ay, const Real& az, c
     return CrossProduct<Real>{x, y, z};
 }
 
-// The specific angular momentum h = r x v of a state s (a StateVector, or a
-// state of lane packs with the same members), in km^2/s, by plain_cross.
+// The specific angular momentum h = r x v of a state, by plain_cross.
+//
+// Inputs: s, a StateVector or a state of lane packs with the same members:
+// position (length) and velocity (length/time).
+// Returns h, in length^2/time.
+// Failure: as plain_cross.
 template <class State>
 auto plain_angular_momentum(const State& s) {
     return plain_cross(s.rx, s.ry, s.rz, s.vx, s.vy, s.vz);

@@ -35,8 +35,8 @@ inline double difference_of_products(double x1, double y1, double x2, double y2)
 // The specific angular momentum h = r x v of the state s, each component
 // by difference_of_products: to within two units in the last place of
 // itself, however nearly parallel r and v are.
-// Inputs: s, position (km) and velocity (km/s).
-// Returns h, in km^2/s.
+// Inputs: s, position (length) and velocity (length/time).
+// Returns h, in length^2/time.
 // Failure: as difference_of_products.
 inline CrossProduct<double> exact_angular_momentum(const StateVector& s) {
     const double hx = difference_of_products(s.ry, s.vz, s.rz, s.vy);

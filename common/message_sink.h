@@ -8,9 +8,18 @@
 
 namespace twobody {
 
-// Records m in the record of the call under way on this thread or, when no
-// call has given one, prints it with its line end: a notice on standard
-// output, a fault line on standard error after flushing standard output.
+// Gives out one message: records it in the record of the call under way on
+// this thread or, when no call has given one, prints it.
+//
+// Inputs: m, the message.
+// Failure: none; a failed write goes unreported (output_failed finds one
+// on standard output).
+// Notes:
+// 1. Printed, a notice goes to standard output and a fault line to
+//    standard error after flushing standard output, each with its line end
+//    in one write, so that lines from several threads never tear.
+// 2. A record full to messages_capacity counts the message without
+//    keeping it.
 void emit_message(Message m);
 
 // For the length of one call: a record given (not null) has its count reset

@@ -19,14 +19,22 @@ struct PerifocalAxes {
     double Q_z;
 };
 
-// The axes of an orbit, from the cosines and sines of its inclination i,
-// longitude of the ascending node lan and argument of periapsis w (the
-// caller takes them, with its own fault convention).
+// The axes of an orbit.
+//
+// Inputs: the cosines and sines of its inclination i, longitude of the
+// ascending node lan and argument of periapsis w (the caller takes them,
+// with its own fault convention).
+// Returns the axes P and Q, unit vectors to within rounding.
+// Failure: none.
 PerifocalAxes perifocal_axes(double cos_i, double sin_i, double cos_lan, double sin_lan,
                              double cos_w, double sin_w);
 
-// The state whose position in the orbit plane is (x_p, y_p) and velocity
-// (vx_p, vy_p), x_p towards periapsis, in the frame of the axes.
+// A state in the orbit plane carried into the frame of the elements.
+//
+// Inputs: axes; (x_p, y_p), the position in the orbit plane (length), x_p
+// towards periapsis; (vx_p, vy_p), the velocity there (length/time).
+// Returns the state, position x_p P + y_p Q and velocity vx_p P + vy_p Q.
+// Failure: none of its own; an overflow gives infinite components.
 StateVector state_in_frame(const PerifocalAxes& axes, double x_p, double y_p, double vx_p,
                            double vy_p);
 

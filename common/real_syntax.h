@@ -13,13 +13,18 @@ namespace twobody {
 // Takes the longest text of a real that begins at a cursor, one byte at a
 // time, and returns how many digits of its significand it took.
 //
-// Cursor: int peek(std::size_t offset), the byte offset places ahead as an
-// unsigned char, or a negative value past the end; void take(), which passes
-// over the next byte; bool full(), true once the cursor may take no more
-// (the reading then stops where it stands, and the caller refuses the text).
+// Inputs: cursor, which has int peek(std::size_t offset), the byte offset
+// places ahead as an unsigned char, or a negative value past the end; void
+// take(), which passes over the next byte; bool full(), true once the
+// cursor may take no more (the reading then stops where it stands, and the
+// caller refuses the text).
+// Outputs: cursor, past the real's text.
 //
-// Returns 0 when no real begins at the cursor; a sign may have been taken
+// Returns the digits of the significand taken, at least 1 when a real was
+// taken.
+// Failure: 0 when no real begins at the cursor; a sign may have been taken
 // then.
+// Notes:
 // 1. An exponent is taken only when a digit follows the e and its sign;
 //    otherwise the e stays untaken.
 // 2. full() is asked before each digit and before the point and the e; the
@@ -65,8 +70,12 @@ std::size_t take_real_text(Cursor& cursor) {
     return digits;
 }
 
-// The end of the real's text that begins at first in [first, end), by
-// take_real_text; null when no real begins there.
+// The end of the longest text of a real that begins a text, by
+// take_real_text.
+//
+// Inputs: [first, end), the text.
+// Returns the end of the real's text, in (first, end].
+// Failure: null when no real begins at first.
 const char* scan_real(const char* first, const char* end);
 
 enum class RealValue {
@@ -79,7 +88,10 @@ enum class RealValue {
 // it, to the nearest double (correctly rounded, independent of the locale
 // save for the reals beyond the normal doubles' range).
 //
-// Returns ok with value set, or beyond with value left as it was.
+// Outputs: value, the nearest double, when ok.
+// Returns ok with value set.
+// Failure: beyond, with value left as it was.
+// Notes:
 // 1. A "+" sign is allowed, as the syntax does.
 // 2. [first, stop) must be a real's text; anything else is not checked.
 RealValue convert_real(const char* first, const char* stop, double& value);
