@@ -17,14 +17,21 @@ struct RadialDivisor {
     double rounding;         // the most value may be off by, from the rounding of nu and its own
 };
 
-// The divisor of the true anomaly nu (radians, as given) from the sine and
-// cosine of nu/2, for an eccentricity e of 0 or above. Its rounding bounds
-// two things: its evaluation, within 4 units in the last place of each of
-// its two terms (sin and cos within one unit, the products and sums one
-// half unit each, (e - 1) cos nu counted twice for the cancellation in cos
-// nu); and a change of nu by two units in its last place (the rounding of
-// an angle turned from degrees to radians, or of its remainder of a turn),
-// which moves 1 + e cos nu by e |sin nu| dnu, plus e dnu^2 for the curve.
+// The divisor 1 + e cos nu of a true anomaly, with the terms it is formed
+// of and the most rounding may move it by.
+//
+// Inputs: nu, the true anomaly (radians, as given); e, the eccentricity, 0
+// or above; sin_half and cos_half, the sine and cosine of nu/2.
+// Returns the divisor (see RadialDivisor), a pure number.
+// Failure: none; a NaN among the inputs gives NaN terms.
+// Notes:
+// 1. The rounding bounds two things: the evaluation, within 4 units in the
+//    last place of each of its two terms (sin and cos within one unit, the
+//    products and sums one half unit each, (e - 1) cos nu counted twice for
+//    the cancellation in cos nu); and a change of nu by two units in its
+//    last place (the rounding of an angle turned from degrees to radians,
+//    or of its remainder of a turn), which moves 1 + e cos nu by
+//    e |sin nu| dnu, plus e dnu^2 for the curve.
 inline RadialDivisor radial_divisor(double nu, double e, double sin_half, double cos_half) {
     // The terms.
     const double cos_nu = (cos_half - sin_half) * (cos_half + sin_half);
@@ -40,12 +47,19 @@ inline RadialDivisor radial_divisor(double nu, double e, double sin_half, double
     return RadialDivisor{cos_nu, sin_nu, twice_cos2_half, value, evaluation + angle};
 }
 
-// Whether an open conic (e of 1 or above) reaches the true anomaly of d: 1
-// + e cos nu above 0 by more than its rounding. Where it is not, the point
-// lies beyond the asymptotes, on them, or so near them that the last digits
-// of nu decide on which side, and the distance p / (1 + e cos nu) carries
-// no digit that the input determines. An ellipse reaches every true
-// anomaly: for it only a value above 0 is asked.
+// Whether the conic of eccentricity e reaches the true anomaly of d.
+//
+// Inputs: d, from radial_divisor; e, the eccentricity it was formed with.
+// Returns true, for an open conic (e of 1 or above), when 1 + e cos nu lies
+// above 0 by more than its rounding; for an ellipse, when it lies above 0.
+// Failure: none; a NaN divisor gives false.
+// Notes:
+// 1. Where an open conic does not reach it, the point lies beyond the
+//    asymptotes, on them, or so near them that the last digits of nu decide
+//    on which side, and the distance p / (1 + e cos nu) carries no digit
+//    that the input determines.
+// 2. An ellipse reaches every true anomaly: for it only a value above 0 is
+//    asked, which rounding alone cannot take from it.
 inline bool reaches_true_anomaly(const RadialDivisor& d, double e) {
     return d.value > (e < 1.0 ? 0.0 : d.rounding);
 }

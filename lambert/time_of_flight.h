@@ -23,14 +23,25 @@ struct TimeAtX {
     double magnitude;  // the sum of the magnitudes of T's terms
 };
 
-// Evaluates T(x) for x > -1 (x < 1 when N >= 1) and its derivatives.
+// The non-dimensional time of flight T(x) and its first three derivatives.
+//
+// Inputs: curve; x, above -1 (and below 1 when N >= 1), a pure number.
+// Outputs: at, T and its derivatives at x, with the size of T's terms.
+// Failure: none of its own; an x outside its range gives NaNs or
+// infinities.
 void evaluate_time(const TimeCurve& curve, double x, TimeAtX& at);
 
-// T(0) = acos(lambda) + lambda sqrt(1 - lambda^2) + N pi: the time of the
-// transfer on the ellipse of least energy.
+// The time of the transfer on the ellipse of least energy, T(0) =
+// acos(lambda) + lambda sqrt(1 - lambda^2) + N pi.
+//
+// Inputs: curve. Returns T(0), a pure number.
+// Failure: none.
 double time_at_zero(const TimeCurve& curve);
 
-// T(1) = 2 (1 - lambda^3) / 3: the time of the parabolic transfer.
+// The time of the parabolic transfer, T(1) = 2 (1 - lambda^3) / 3.
+//
+// Inputs: curve. Returns T(1), a pure number.
+// Failure: none.
 double parabolic_time(const TimeCurve& curve);
 
 }  // namespace twobody

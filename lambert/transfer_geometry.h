@@ -38,8 +38,12 @@ struct TransferGeometry {
     LambertPlane plane;
 };
 
-// Works out geometry of problem. Returns solved, or the outcome that leaves
-// no transfer: invalid_input, no_plane.
+// The geometry of a Lambert problem.
+//
+// Inputs: problem (see LambertProblem), in its units.
+// Outputs: geometry, its constants (see TransferGeometry).
+// Returns solved when geometry is written.
+// Failure: the outcome that leaves no transfer: invalid_input, no_plane.
 LambertOutcome set_up_geometry(const LambertProblem& problem, TransferGeometry& geometry);
 
 }  // namespace twobody
