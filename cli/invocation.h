@@ -47,7 +47,13 @@ enum class ParseOutcome {
     usage_error,  // the error and a hint to --help are on standard error
 };
 
-// Reads the command line (argv[0] is the program) into invocation.
+// Reads the command line.
+//
+// Inputs: argc and argv, argv[0] the program.
+// Outputs: invocation, what to do, when run.
+// Returns run, or done once --help or --version was answered.
+// Failure: usage_error, once the error and a hint to --help are written on
+// standard error.
 ParseOutcome parse_invocation(int argc, const char* const* argv, Invocation& invocation);
 
 }  // namespace twobody

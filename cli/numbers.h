@@ -15,21 +15,34 @@ enum class NumberRead {
     out_of_range,  // a real beyond the range of doubles, such as 1e400
 };
 
-// Reads text, all of it, as one real of the syntax every number is read in
-// (common/real_syntax.h): the deck syntax, with nothing of its own. The value
-// is the nearest double; a real too small for a double reads as the nearest
-// double (a zero or a subnormal). value is left as it was unless ok.
+// Reads a text, all of it, as one real of the syntax every number is read
+// in (common/real_syntax.h): the deck syntax, with nothing of its own.
+//
+// Inputs: text.
+// Outputs: value, the nearest double, when ok; a real too small for a
+// double reads as the nearest double (a zero or a subnormal).
+// Returns ok.
+// Failure: not_a_number for a text that is not one real as a whole (an
+// empty one too), out_of_range for a real beyond the doubles; value is left
+// as it was.
 NumberRead read_number(std::string_view text, double& value);
 
-// Reads the real at the start of [first, end), as long as the syntax of
-// read_number lets it run: "1.5e3" of "1.5e3,2", "1" of "1e,". Returns the
-// end of its text, or null when no real begins at first or the real is
-// beyond the range of doubles; value is left as it was then.
+// Reads the real at the start of a text, as far as the syntax of
+// read_number lets it run: "1.5e3" of "1.5e3,2", "1" of "1e,".
+//
+// Inputs: [first, end), the text.
+// Outputs: value, the nearest double.
+// Returns the end of the real's text.
+// Failure: null when no real begins at first or the real is beyond the
+// range of doubles; value is left as it was.
 const char* read_leading_number(const char* first, const char* end, double& value);
 
-// The angle of degrees brought into [0, 360): a whole turn is 0, and so is
-// a negative angle so small that a turn added to it rounds to 360. degrees
-// must be finite.
+// An angle brought into [0, 360).
+//
+// Inputs: degrees, a finite angle in degrees.
+// Returns the angle in [0, 360), degrees: a whole turn is 0, and so is a
+// negative angle so small that a turn added to it rounds to 360.
+// Failure: none for a finite angle; an infinite one gives a NaN.
 double angle_in_turn(double degrees);
 
 }  // namespace twobody

@@ -33,31 +33,48 @@ struct OutputLayout {
     unsigned angles = 0;
 };
 
-// The short name of a notice or a fault line in csv and jsonl:
-// "parabolic", "equatorial", "perigee-undefined", "not-elliptic",
-// "sqrt-domain", "pow-domain", "acos-domain", "atan2-domain", "sin-tloss",
-// "cos-tloss".
+// The short name of a notice or a fault line in csv and jsonl.
+//
+// Inputs: m. Returns "parabolic", "equatorial", "perigee-undefined",
+// "not-elliptic", "sqrt-domain", "pow-domain", "acos-domain",
+// "atan2-domain", "sin-tloss" or "cos-tloss".
+// Failure: none.
 const char* message_name(Message m);
 
-// A failed write is noted as it happens (output_failed of common/report.h
-// then says so and keeps the reason).
+// The writes below note a failed write as it happens: output_failed of
+// common/report.h then says so and keeps the reason.
 
 // Writes the header row of csv; nothing for the other formats.
+//
+// Inputs: format; layout, the columns.
+// Failure: as noted above.
 void write_header(OutputFormat format, const OutputLayout& layout);
 
-// Writes one row: layout.count finite values and, for csv and jsonl when the
-// layout has them, the notices of messages (null for none).
+// Writes one row on standard output, or into the capture of this thread.
+//
+// Inputs: format; layout; values, layout.count finite values in the units
+// of the columns; messages, whose notices the row carries for csv and
+// jsonl when the layout has them (null for none).
+// Failure: as noted above.
 void write_row(OutputFormat format, const OutputLayout& layout, const double* values,
                const Messages* messages);
 
-// Writes the lines of messages on standard error as notes of the record at
-// where ("twobody: WHERE: note: lan is undefined; orbit is equatorial.",
-// "twobody: WHERE: acos: DOMAIN error"; no "WHERE: " when where is empty),
+// Writes the lines of messages on standard error as notes of a record,
 // after flushing standard output.
+//
+// Inputs: where, the record's place ("" for none); messages.
+// Failure: as noted above.
+// Notes:
+// 1. The lines read "twobody: WHERE: note: lan is undefined; orbit is
+//    equatorial." and "twobody: WHERE: acos: DOMAIN error"; with no
+//    "WHERE: " when where is empty.
 void write_notes(const std::string& where, const Messages& messages);
 
-// Writes "twobody: WHERE: message" on standard error after flushing
-// standard output ("twobody: message" when where is empty).
+// Writes an error line "twobody: WHERE: message" on standard error after
+// flushing standard output ("twobody: message" when where is empty).
+//
+// Inputs: where, the record's place ("" for none); message.
+// Failure: as noted above.
 void write_error(const std::string& where, const std::string& message);
 
 // The output of a part of a run computed on another thread: its rows, notes
@@ -86,14 +103,20 @@ private:
     CapturedOutput* outer_;
 };
 
-// Whether a write of this thread's rows has failed: output_failed(), or
-// false while they are captured.
+// Whether a write of this thread's rows has failed.
+//
+// Returns output_failed(), or false while the rows are captured.
+// Failure: none.
 bool rows_failed();
 
-// Writes what was captured in output to the standard streams, in order, as
-// the writes would have written it (standard output flushed before each
-// piece for standard error), and empties it, keeping its room. Stops at a
-// write to standard output that fails (see output_failed); false then.
+// Writes what was captured to the standard streams, in order, as the
+// writes would have written it (standard output flushed before each piece
+// for standard error).
+//
+// Outputs: output, emptied, keeping its room.
+// Returns true when all of it was written.
+// Failure: false, stopping at a write to standard output that fails (see
+// output_failed).
 bool write_captured_output(CapturedOutput& output);
 
 }  // namespace twobody

@@ -79,29 +79,45 @@ enum class RecordRead { record, end, fault, pending };
 // bytes that can be read at once (a file always has).
 enum class InputWait { may_wait, no_wait, if_ready };
 
-// Makes stream read standard input.
+// Makes a stream read standard input.
+//
+// Outputs: stream, reading standard input.
+// Failure: none.
 void open_standard_input(RecordStream& stream);
 
-// Opens the file of that name as stream. False when it cannot be opened (a
-// directory cannot); errno then holds the reason.
+// Opens a file as a stream of records.
+//
+// Inputs: path, the file's name.
+// Outputs: stream, reading the file.
+// Returns true when it opened.
+// Failure: false when it cannot be opened (a directory cannot); errno then
+// holds the reason.
 bool open_record_file(RecordStream& stream, const std::string& path);
 
 // Releases a stream opened by open_record_file.
+//
+// Outputs: stream, closed. Failure: none.
 void close_record_stream(RecordStream& stream);
 
-// Reads the next record into values (layout.count of them). Returns record
-// with place.where set to its line ("LINE" or "FILE:LINE"), end at the end of
-// the input, or fault with place set to where the first fault stands and why
-// (place.message): a field
-// that is not a number or is out of range, too few or too many fields, a
-// header without a needed column, a line longer than record_line_max, a
-// failed read. Standard output is flushed before each read of the input
-// that may wait, so that the answers to the records read so far are out
-// before the next record is awaited. With InputWait::no_wait nothing is
-// read from the input, with InputWait::if_ready only bytes that have come:
-// when the buffer holds no whole line more (before the end of the input)
-// and the read may not wait for one, the result is pending, and a later
-// read goes on from there.
+// Reads the next record of a stream.
+//
+// Inputs: stream; layout, the values a record holds; wait, whether the
+// read may wait for more input.
+// Outputs: values, layout.count of them; place.where, the record's line
+// ("LINE" or "FILE:LINE").
+// Returns record, or end at the end of the input.
+// Failure: fault, with place set to where the first fault stands and why
+// (place.message): a field that is not a number or is out of range, too few
+// or too many fields, a header without a needed column, a line longer than
+// record_line_max, a failed read. pending when the buffer holds no whole
+// line more (before the end of the input) and the read may not wait for
+// one; a later read goes on from there.
+// Notes:
+// 1. Standard output is flushed before each read of the input that may
+//    wait, so that the answers to the records read so far are out before
+//    the next record is awaited.
+// 2. With InputWait::no_wait nothing is read from the input, with
+//    InputWait::if_ready only bytes that have come.
 RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double* values,
                        RecordPlace& place, InputWait wait = InputWait::may_wait);
 
@@ -111,25 +127,38 @@ RecordRead read_record(RecordStream& stream, const RecordLayout& layout, double*
 // read_record_line, which leaves the stream as it is. read_record is the
 // two in turn.
 
-// Takes the next line of the stream that may hold a record into line (a
-// view into the stream's buffer, good until the next read of the stream),
-// stream.line its number. The header, when the first line with content is
-// one, is taken here (a header without a needed column is a fault after
-// which nothing more is read); lines before the first with content are
-// passed over, later ones are all given. Returns record for a line, and
-// end, fault and pending as read_record.
+// Takes the next line of a stream that may hold a record.
+//
+// Inputs: stream; layout; wait, as for read_record.
+// Outputs: line, a view into the stream's buffer, good until the next read
+// of the stream; stream.line, its number.
+// Returns record for a line, and end as read_record.
+// Failure: fault and pending as read_record.
+// Notes:
+// 1. The header, when the first line with content is one, is taken here (a
+//    header without a needed column is a fault after which nothing more is
+//    read); lines before the first with content are passed over, later ones
+//    are all given.
 RecordRead next_record_line(RecordStream& stream, const RecordLayout& layout, std::string_view& line,
                             RecordPlace& place, InputWait wait = InputWait::may_wait);
 
-// Reads the line of that number, taken by next_record_line, as a record into
-// values, as read_record does: record with place.where set, fault with place
-// set to the fault and why, or end for a line with no content.
+// Reads a line taken by next_record_line as a record, as read_record does;
+// the stream is left as it is, so that any thread may read it.
+//
+// Inputs: stream; number, the line's number; line; layout.
+// Outputs: values; place.where.
+// Returns record, or end for a line with no content.
+// Failure: fault, with place set to the fault and why.
 RecordRead read_record_line(const RecordStream& stream, long number, std::string_view line,
                             const RecordLayout& layout, double* values, RecordPlace& place);
 
 // Reads one record from the numbers given as arguments, one value each.
-// False with place set to the fault ("argument K (NAME)", or "arguments" for
-// a wrong count) and why.
+//
+// Inputs: arguments; layout.
+// Outputs: values, layout.count of them.
+// Returns true when every argument was read.
+// Failure: false, with place set to the fault ("argument K (NAME)", or
+// "arguments" for a wrong count) and why.
 bool read_argument_record(std::span<const std::string> arguments, const RecordLayout& layout,
                           double* values, RecordPlace& place);
 

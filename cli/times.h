@@ -24,12 +24,20 @@ struct Times {
 // The most times a grid may have.
 inline constexpr long long grid_times_max = 1000000000000LL;
 
-// Works out times.count. False with reason for a grid whose step is zero or
-// leads away from `to`, whose number of steps is below 1, or that would hold
-// more than grid_times_max times.
+// Works out how many times there are.
+//
+// Outputs: times.count.
+// Returns true when the times can be had.
+// Failure: false, with reason, for a grid whose step is zero or leads away
+// from `to`, whose number of steps is below 1, or that would hold more than
+// grid_times_max times.
 bool plan_times(Times& times, std::string& reason);
 
-// The k-th time, 0 <= k < times.count.
+// The k-th time of times.
+//
+// Inputs: times, planned; k, 0 <= k < times.count.
+// Returns the time, in the unit of the times given.
+// Failure: none; k must be in range.
 double time_at(const Times& times, long long k);
 
 }  // namespace twobody

@@ -32,13 +32,19 @@ struct Transfer {
 // The most revolutions a record may ask for.
 inline constexpr double transfer_revolutions_max = 1e6;
 
-// The transfers of one record: values holds r1 (three), r2 (three), t and
-// N, the record's own revolutions (with --all its most), or NaN when the
-// record gives none and the request's hold. Calls found for each transfer
-// in order of N, the left branch before the right. A request for one N
-// that has no solution, or a record with no transfer at all, gives false
-// with reason ("no transfer of 2 revolutions takes as little as t = 3: the
-// least is 7.72"); with --all the N without one are passed over.
+// The transfers of one record.
+//
+// Inputs: request; values: r1 (three, length), r2 (three, length), t
+// (time) and N, the record's own revolutions (with --all its most), or NaN
+// when the record gives none and the request's hold; found, called for
+// each transfer.
+// Returns true once found was called for each transfer, in order of N, the
+// left branch before the right.
+// Failure: false, with reason, for a request for one N that has no
+// solution, or a record with no transfer at all ("no transfer of 2
+// revolutions takes as little as t = 3: the least is 7.72").
+// Notes:
+// 1. With --all the N without a transfer are passed over.
 bool for_each_transfer(const TransferRequest& request, const double* values,
                        const std::function<void(const Transfer&)>& found, std::string& reason);
 
