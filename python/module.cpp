@@ -66,8 +66,12 @@ std::vector<std::string> status_messages() {
             describe_arithmetic_faults(FE_INVALID),
             "the orbit is not elliptic (0 <= e < 1 and a > 0 are needed)",
             "an angle beyond 2^31 radians loses its sine and cosine"};
+    // bad_mu means what mu_not_positive means and is given its code: its
+    // own is left without a message (and out of twobody.STATUS), so that the
+    // codes after it keep their numbers.
     for (int k = 1; k <= static_cast<int>(last_conic_notice); ++k) {
-        messages.emplace_back(conic_notice_text(static_cast<ConicNotice>(k)));
+        const auto notice = static_cast<ConicNotice>(k);
+        messages.emplace_back(notice == ConicNotice::bad_mu ? "" : conic_notice_text(notice));
     }
     return messages;
 }
@@ -76,6 +80,9 @@ std::vector<std::string> status_messages() {
 std::uint8_t conic_status(ConicNotice notice) {
     if (notice == ConicNotice::none) {
         return ok;
+    }
+    if (notice == ConicNotice::bad_mu) {
+        return mu_not_positive;
     }
     return static_cast<std::uint8_t>(conic_notices + static_cast<int>(notice) - 1);
 }

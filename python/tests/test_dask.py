@@ -5,6 +5,7 @@ process gives for the whole arrays."""
 import dask
 import dask.array as da
 import numpy as np
+import pytest
 from conftest import EARTH_MU, states_around
 from dask.distributed import Client, LocalCluster
 
@@ -46,3 +47,19 @@ def test_the_recipe_runs_on_the_threads_of_one_process_too():
     expected = twobody.propagate(r, v, 1500.0, EARTH_MU)
     np.testing.assert_array_equal(got[0], expected.r)
     np.testing.assert_array_equal(got[2], expected.error_estimate)
+
+
+# Regression: t="600" was converted to 600.0, where twobody.propagate refuses
+# a string; the recipe refuses what the NumPy entry points refuse.
+@pytest.mark.parametrize("name, r, t", [
+    ("t", None, "600"),
+    ("t", None, 1j),
+    ("r", np.array([["7000", "0", "0"]]), 600.0),
+])
+def test_the_recipe_refuses_what_is_not_real_numbers(name, r, t):
+    states, v = leo_states(3)
+    r = states if r is None else r
+    with pytest.raises(TypeError, match=f"{name} must be an array of real numbers"):
+        twobody.propagate(r, v[: len(r)], t, EARTH_MU)
+    with pytest.raises(TypeError, match=f"{name} must be an array of real numbers"):
+        twobody.dask.propagate(da.from_array(r), da.from_array(v[: len(r)]), t, EARTH_MU)

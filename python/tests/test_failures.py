@@ -111,6 +111,8 @@ def test_notices_are_bits_of_the_notices_mapping():
     (lambda: twobody.propagate(LEO_R, LEO_V, 1.0, EARTH_MU, threads=1.5), TypeError, "threads must be a whole"),
     (lambda: twobody.propagate(LEO_R, LEO_V, 1.0, EARTH_MU, errors="loud"), ValueError, "errors must be"),
     (lambda: twobody.convert_anomaly(1.0, 0.1, "mean", "median"), ValueError, "target must be"),
+    # Regression: a kind given as a list failed with "unhashable type: 'list'".
+    (lambda: twobody.convert_anomaly(1.0, 0.1, ["mean"], "true"), TypeError, "source must be"),
     (lambda: twobody.elements_to_state(1.0, 0.1, 0, 0, 0, [0, 1], [1, 2, 3]), ValueError, "do not broadcast"),
     # Regression: shapes that broadcast to too many elements were said not
     # to broadcast, and a masked array's hidden values were computed.
@@ -122,6 +124,14 @@ def test_notices_are_bits_of_the_notices_mapping():
 def test_bad_arguments_are_clear_errors(call, error, words):
     with pytest.raises(error, match=words):
         call()
+
+
+# Regression: 2 and 13 both meant a mu not above 0. Each meaning has one
+# code, the codes after the one left out keeping their numbers.
+def test_each_status_meaning_has_one_code():
+    assert len(set(twobody.STATUS.values())) == len(twobody.STATUS)
+    assert [code for code, text in twobody.STATUS.items() if text.startswith("mu ")] == [2]
+    assert twobody.STATUS[14] == "the true anomaly lies beyond the asymptotes of the orbit"
 
 
 def test_nan_and_negative_mu_everywhere_are_statuses_not_crashes():

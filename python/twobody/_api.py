@@ -10,8 +10,9 @@ import numpy as np
 
 from . import _twobody
 
-STATUS = MappingProxyType(dict(enumerate(_twobody.STATUS_MESSAGES)))
-"""The status codes of every element (uint8) and what each means; 0 is success."""
+STATUS = MappingProxyType({code: text for code, text in enumerate(_twobody.STATUS_MESSAGES) if text})
+"""The status codes of every element (uint8) and what each means; 0 is
+success. Each meaning has one code; 13 is not used."""
 
 NOTICES = MappingProxyType(dict(_twobody.NOTICE_TEXTS))
 """The bits of a notices array and the line each stands for."""
@@ -232,6 +233,8 @@ def elements_to_state(a, e, i, lan, w, m, mu, *, threads=1, errors="raise"):
 def _convert(x, e, source, target):
     kinds = []
     for name, kind in (("source", source), ("target", target)):
+        if not isinstance(kind, str):
+            raise TypeError(f'{name} must be "mean", "eccentric" or "true" (a str), not {kind!r}')
         if kind not in _ANOMALIES:
             raise ValueError(f'{name} must be "mean", "eccentric" or "true", not {kind!r}')
         kinds.append(_ANOMALIES[kind])

@@ -26,10 +26,19 @@ def _propagate_chunk(r, v, t, mu, psi, threads):
     return np.column_stack([got.r, got.v, got.error_estimate, got.status.astype(np.float64)])
 
 
+def _reals(name, value):
+    """value as a dask array of float64, or a TypeError naming it, as the
+    NumPy entry points refuse what is not real numbers ("600", None, 1j)."""
+    array = da.asarray(value)
+    if array.dtype.kind not in "iuf":
+        raise TypeError(f"{name} must be an array of real numbers, not of {array.dtype}")
+    return array.astype(np.float64)
+
+
 def _per_state(name, value, rows):
     """value (a number or an array of one per state) as an (n, 1) dask array
     chunked as the states are."""
-    array = da.asarray(value, dtype=np.float64)
+    array = _reals(name, value)
     if array.ndim > 1:
         raise ValueError(f"{name} must be a number or one number per state")
     return da.broadcast_to(array, (sum(rows),)).rechunk((rows,))[:, None]
@@ -46,13 +55,15 @@ def propagate(r, v, t, mu, *, psi=None, threads=1):
     estimate and the status, as twobody.propagate gives them.
     Failure: a failed state has a non-zero status and NaN, as with
     errors="ignore" (test the status, or use twobody.STATUS); r and v of
-    other shapes, or t, mu or psi of more than one axis, raise ValueError.
+    other shapes, or t, mu or psi of more than one axis, raise ValueError;
+    any of them not of real numbers (strings, complex numbers) TypeError,
+    as twobody.propagate refuses them.
     Notes:
     1. Each chunk goes through the batch as a whole; the results are, bit
        for bit, those of twobody.propagate on the whole arrays.
     """
-    r = da.asarray(r, dtype=np.float64)
-    v = da.asarray(v, dtype=np.float64)
+    r = _reals("r", r)
+    v = _reals("v", v)
     if r.ndim != 2 or r.shape[1] != 3 or v.shape != r.shape:
         raise ValueError(f"r and v must both have shape (n, 3), not {r.shape} and {v.shape}")
     rows = r.chunks[0]
