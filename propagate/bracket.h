@@ -21,13 +21,23 @@ struct BracketOf {
 };
 using Bracket = BracketOf<double>;
 
+// Whether psi lies strictly inside the bracket, in each lane.
+//
+// Inputs: b; psi (time/length). Returns the mask of the lanes where
+// b.psi_low < psi < b.psi_high.
+// Failure: none; a NaN psi lies inside no bracket.
 template <class Real>
 inline MaskOf<Real> strictly_inside(const BracketOf<Real>& b, const Real& psi) {
     return (b.psi_low < psi) & (psi < b.psi_high);
 }
 
-// The starting bracket of a flight by t: from 0 to the unbounded side in the
-// direction of time; all zero for t = 0.
+// The starting bracket of a flight.
+//
+// Inputs: t, the time of flight (time).
+// Returns the bracket from 0 to the unbounded side in the direction of
+// time, the time errors -t at 0 and unbounded_psi on the unbounded side;
+// all zero for t = 0.
+// Failure: none.
 template <class Real>
 BracketOf<Real> starting_bracket(const Real& t) {
     const Real zero = 0.0;
@@ -40,8 +50,13 @@ BracketOf<Real> starting_bracket(const Real& t) {
                            select(forward, unbounded, select(backward, minus_t, zero))};
 }
 
-// The starting psi: the estimate when it lies strictly inside b, else t/r0
-// when that does, else t; 0 for t = 0.
+// The starting psi of the solve.
+//
+// Inputs: b, the bracket; t (time); r0, the start's distance (length);
+// estimate, the caller's starting estimate (time/length).
+// Returns the estimate when it lies strictly inside b, else t/r0 when that
+// does, else t; 0 for t = 0.
+// Failure: none.
 template <class Real>
 Real starting_psi(const BracketOf<Real>& b, const Real& t, const Real& r0, const Real& estimate) {
     const Real zero = 0.0;
@@ -51,8 +66,13 @@ Real starting_psi(const BracketOf<Real>& b, const Real& t, const Real& r0, const
     return select(t == zero, zero, start);
 }
 
-// Narrows the bracket with the evaluation ev in the lanes of where: ev
-// becomes the bound on the side of the sign of its time error.
+// Narrows the bracket with an evaluation.
+//
+// Inputs: ev, an evaluation of the time equation; where, the lanes to
+// narrow.
+// Outputs: b, whose bound on the side of the sign of ev's time error
+// becomes ev (a time error of 0 on the upper side) in the lanes of where.
+// Failure: none.
 template <class Real>
 inline void narrow(BracketOf<Real>& b, const EvaluationOf<Real>& ev, const MaskOf<Real>& where) {
     const MaskOf<Real> negative = ev.dt < Real(0.0);
@@ -64,9 +84,14 @@ inline void narrow(BracketOf<Real>& b, const EvaluationOf<Real>& ev, const MaskO
     b.dt_high = select(above, ev.dt, b.dt_high);
 }
 
-// Narrows the bracket with a trial at psi that overflowed, in the lanes of
-// where: it lies beyond the root, on the side of the time of flight t, and
-// its time error is not known.
+// Narrows the bracket with a trial that overflowed: it lies beyond the
+// root, on the side of the time of flight, and its time error is not known.
+//
+// Inputs: psi, the trial (time/length); t (time); where, the lanes to
+// narrow.
+// Outputs: b, whose bound on the side of t becomes psi, with a time error
+// of unbounded_psi of the sign of t, in the lanes of where.
+// Failure: none.
 template <class Real>
 inline void narrow_beyond(BracketOf<Real>& b, const Real& psi, const Real& t, const MaskOf<Real>& where) {
     const Real unbounded = unbounded_psi;
@@ -80,6 +105,10 @@ inline void narrow_beyond(BracketOf<Real>& b, const Real& psi, const Real& t, co
 }
 
 // Whether the bracket is still open on the side of the time of flight.
+//
+// Inputs: b; t (time). Returns true while the bound on the side of t is
+// unbounded_psi.
+// Failure: none.
 inline bool far_side_unbounded(const Bracket& b, double t) {
     return t > 0.0 ? b.psi_high == unbounded_psi : b.psi_low == -unbounded_psi;
 }

@@ -23,17 +23,26 @@ struct BracketedIteration {
 // The bracketed iteration stops after this many passes and one more.
 inline constexpr int bracketed_pass_limit = 10;
 
-// One pass of the bracketed iteration after the evaluation ev of the trial,
-// in the lanes of active: the pass counted, the bracket narrowed (to the
-// bound on the side of the sign of the time error), and the next trial the
-// first candidate strictly inside it of a Newton step, an extrapolation from
-// the bound with the smaller time error, a doubling of the bound on the side
-// of zero, linear interpolation and bisection. Returns the lanes whose
-// iteration goes on with psi; the others have ended, solved on a time error
-// of zero, on bounds that are neighbouring doubles (psi is then the
-// bisection point), or after the pass limit on a Newton correction below
-// the rounding of psi; unsolved on an evaluation that overflowed. psi is
-// left as the trial evaluated where the iteration ends before a next trial.
+// One pass of the bracketed iteration after the evaluation of a trial, in
+// the lanes of active: the pass counted, the bracket narrowed (narrow), and
+// the next trial the first candidate strictly inside it of a Newton step,
+// an extrapolation from the bound with the smaller time error, a doubling
+// of the bound on the side of zero, linear interpolation and bisection.
+//
+// Inputs: ev, the evaluation of the trial; t, the time of flight (time);
+// active, the lanes still iterating.
+// Outputs: b, narrowed; passes, counted; psi (time/length), the next trial
+// where the iteration goes on, left as the trial evaluated where it ends
+// before a next trial (the bisection point where the bounds closed);
+// solved, the lanes that ended solved.
+// Returns the lanes whose iteration goes on with psi.
+// Failure: the lanes that end neither going on nor solved: an evaluation
+// that overflowed (ev.finite false), or the pass limit reached on a Newton
+// correction not below the rounding of psi.
+// Notes:
+// 1. A lane ends solved on a time error of zero, on bounds that are
+//    neighbouring doubles, or after the pass limit on a Newton correction
+//    below the rounding of psi.
 template <class Real>
 MaskOf<Real> bracketed_pass(BracketOf<Real>& b, const EvaluationOf<Real>& ev, const Real& t,
                             const MaskOf<Real>& active, Real& passes, Real& psi, MaskOf<Real>& solved) {
@@ -85,13 +94,20 @@ MaskOf<Real> bracketed_pass(BracketOf<Real>& b, const EvaluationOf<Real>& ev, co
     return going_on & found & !at_limit;
 }
 
-// Runs the bracketed Newton iteration from psi inside start: after each
-// evaluation the bracket is narrowed and the next trial is the first
-// candidate strictly inside it of a Newton step, an extrapolation from the
-// bound with the smaller time error, a doubling of the bound on the side of
-// zero, linear interpolation and bisection. Ends on a time error of exactly
-// zero, when not even the bisection point lies inside, on an evaluation
-// that overflowed (last.finite false), or after the eleventh evaluation.
+// The bracketed Newton iteration of one problem: bracketed_pass after each
+// evaluation (evaluate_time_equation) until it ends.
+//
+// Inputs: p, the problem; start, the starting bracket; psi, the first trial
+// (time/length), strictly inside start.
+// Outputs: result: the last evaluation, the bracket, the passes, the psi
+// left and whether it is solved.
+// Failure: result.solved false: an evaluation that overflowed
+// (last.finite false), or the eleventh evaluation passed unsolved; the
+// continuation then takes over.
+// Notes:
+// 1. Ends on a time error of exactly zero, when not even the bisection
+//    point lies inside, on an evaluation that overflowed, or after the
+//    eleventh evaluation.
 void iterate_in_bracket(const PropagationProblem& p, const Bracket& start, double psi,
                         BracketedIteration& result);
 

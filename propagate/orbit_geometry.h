@@ -29,7 +29,14 @@ struct StateType<double> {
 template <class Real>
 using StateOf = typename StateType<Real>::type;
 
-// Length of (x, y, z), also where the squares overflow or underflow.
+// The length of a vector.
+//
+// Inputs: (x, y, z), in any one unit.
+// Returns sqrt(x^2 + y^2 + z^2), in that unit.
+// Failure: none; infinite only where the length is beyond the doubles.
+// Notes:
+// 1. Where the sum of the squares overflows or underflows, the length of
+//    those lanes comes from std::hypot, lane by lane.
 template <class Real>
 inline Real vector_length(const Real& x, const Real& y, const Real& z) {
     const Real sum = x * x + y * y + z * z;
@@ -41,16 +48,28 @@ inline Real vector_length(const Real& x, const Real& y, const Real& z) {
     return select(plain, square_root(sum), each_lane(scaled, x, y, z));
 }
 
-// The square of the angular momentum r x v of s, each component rounded
-// as it comes (where r and v are nearly parallel it keeps few digits).
+// The square of the angular momentum r x v of a state.
+//
+// Inputs: s, position (length) and velocity (length/time).
+// Returns |h|^2, in length^4/time^2.
+// Failure: none; an overflow gives an infinity.
+// Notes:
+// 1. Each component is rounded as it comes (plain_angular_momentum): where
+//    r and v are nearly parallel it keeps few digits.
 template <class Real>
 Real plain_angular_momentum_squared(const StateOf<Real>& s) {
     const CrossProduct<Real> h = plain_angular_momentum(s);
     return h.x * h.x + h.y * h.y + h.z * h.z;
 }
 
-// Distance of the periapsis of the orbit of s, from the angular momentum and
-// the eccentricity that alpha = v^2 - 2 mu / r gives: 0 for a radial orbit.
+// The periapsis distance of the orbit of a state, from the angular momentum
+// and the eccentricity that alpha gives.
+//
+// Inputs: s, position (length) and velocity (length/time); alpha =
+// v^2 - 2 mu / r (length^2/time^2); mu (length^3/time^2).
+// Returns rp = (h^2 / mu) / (1 + e), in length: 0 for a radial orbit.
+// Failure: none of its own; an e^2 below 0 by rounding, or a NaN, is taken
+// as 0.
 template <class Real>
 Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& mu) {
     const Real zero = 0.0;
@@ -62,23 +81,36 @@ Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& m
     return (h2 / mu) / (one + e);
 }
 
-// The rounding of alpha = v^2 - 2 mu / r of a start at distance r with
-// speed v: about 3 eps of v^2 + 2 |mu| / r (v^2 and r each carry about an
-// eps, the three sums each half of one of their largest term).
+// The rounding of alpha = v^2 - 2 mu / r of a start.
+//
+// Inputs: r, the start's distance (length); v, its speed (length/time); mu
+// (length^3/time^2).
+// Returns about 3 eps of v^2 + 2 |mu| / r (v^2 and r each carry about an
+// eps, the three sums each half of one of their largest term), in
+// length^2/time^2.
+// Failure: none.
 template <class Real>
 inline Real alpha_rounding(const Real& r, const Real& v, const Real& mu) {
     return Real(3.0 * DBL_EPSILON) * (v * v + Real(2.0) * absolute(mu) / r);
 }
 
-// alpha_rounding of the start s.
+// alpha_rounding of a start.
+//
+// Inputs: s, position (length) and velocity (length/time); mu
+// (length^3/time^2). Returns the rounding of alpha (length^2/time^2).
+// Failure: none.
 double propagation_alpha_rounding(const StateVector& s, double mu);
 
-// Bound of the root: the distance never falls below the periapsis, and the
-// time of flight is the integral of the distance over psi, so the root lies
-// within |t| / periapsis; twice that leaves room for rounding. A trial beyond
-// it has lost the digits of its time equation; never below the smallest
-// double. Infinite where there is no periapsis to bound it (a radial orbit,
-// mu of 0 or below).
+// A bound of the root of the time equation: the distance never falls below
+// the periapsis, and the time of flight is the integral of the distance
+// over psi, so the root lies within |t| / periapsis; twice that leaves room
+// for rounding. A trial beyond it has lost the digits of its time equation.
+//
+// Inputs: s (length, length/time); alpha (length^2/time^2); mu
+// (length^3/time^2); t (time).
+// Returns the bound (time/length), never below the smallest double.
+// Failure: none; infinite where there is no periapsis to bound it (a
+// radial orbit, mu of 0 or below).
 double root_bound(const StateVector& s, double alpha, double mu, double t);
 
 }  // namespace twobody
