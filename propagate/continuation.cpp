@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "propagate/orbit_geometry.h"
+#include "propagate/root_estimate.h"
 
 namespace twobody {
 
@@ -33,62 +34,53 @@ void cut_to_root_bound(Bracket& b, double t, double psi_bound) {
     }
 }
 
-// The root of the time equation of a hyperbolic flight (alpha > 0) from its
-// asymptotic form: for x = sqrt(alpha) psi of either sign far from zero,
-// c1, c2 and c3 grow as e^|x| / 2 over sqrt(alpha), alpha and alpha^(3/2),
-// so that |t| ~ e^|x| / 2 (r0 / sqrt(alpha) + sign(t) sigma0 / alpha +
-// mu / alpha^(3/2)), which the root of the full equation lies beyond. False
-// where the form gives no |x| above zero.
-bool asymptotic_root(const PropagationProblem& p, double& psi) {
-    if (!(p.alpha > 0.0)) {
+// The continuation goes on by a Newton step from the iteration's last
+// evaluation, not from the estimate, where that step is below this
+// fraction of psi.
+constexpr double newton_near_fraction = 0x1p-20;
+
+// The iteration's last evaluation c.current is near enough to the root
+// that the Newton step from it, inside the bracket, is a better trial than
+// the estimate.
+bool newton_near_root(const Continuation& c) {
+    const TimeEquationEvaluation& ev = c.current;
+    if (!(ev.finite && ev.r > 0.0)) {
         return false;
     }
-    const double sign = p.t > 0.0 ? 1.0 : -1.0;
-    const double root_alpha = std::sqrt(p.alpha);
-    const double k = p.r0 / root_alpha + sign * p.sigma0 / p.alpha + p.mu / (p.alpha * root_alpha);
-    const double growth = 2.0 * std::fabs(p.t) / k;
-    if (!(k > 0.0 && growth > 1.0 && growth <= DBL_MAX)) {
-        return false;
-    }
-    const double x = std::log(growth);
-    psi = sign * x / root_alpha;
-    return true;
+    const double step = ev.dt / ev.r;
+    return strictly_inside(c.bracket, ev.psi - step) && std::fabs(step) <= newton_near_fraction * std::fabs(ev.psi);
 }
 
 }  // namespace
 
 bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, double psi,
                            BracketedIteration& iteration) {
-    double estimate = 0.0;
-    if (!may_fall_short(p, psi) || !asymptotic_root(p, estimate)) {
+    if (!may_fall_short(p, psi)) {
         return false;
     }
-    // Beyond the root on the side of t, all of r0, sigma0 and mu adding.
     const double sign = p.t > 0.0 ? 1.0 : -1.0;
     const double newton_step_max = 1.0 / std::sqrt(p.alpha);
-    const double beyond = sign * psi;
-    const double u = estimate + sign * newton_step_max;
     const double margin = (bracketed_pass_limit + 2) * newton_step_max;
-    if (!(sign * p.sigma0 >= 0.0 && p.mu >= 0.0 && beyond - sign * u > margin)) {
+    double bound = 0.0;
+    if (!hyperbolic_root_bound(p, sign * psi - margin, bound)) {
         return false;
     }
-    Bracket bracket = start;
-    if (!strictly_inside(bracket, u)) {
+    const double u = sign * bound;
+    if (!(sign * psi - bound > margin && strictly_inside(start, u))) {
         return false;
     }
-    TimeEquationEvaluation ev;
-    evaluate_time_equation(p, u, ev);
-    if (!(ev.finite && sign * ev.dt > 0.0)) {
-        return false;
-    }
-    narrow(bracket, ev, true);
-    iteration = BracketedIteration{ev, bracket, 1, u, false};
+    // The bound stands as a trial beyond the root whose time error is not
+    // known, as one that overflowed.
+    TimeEquationEvaluation beyond{};
+    beyond.psi = u;
+    beyond.finite = false;
+    iteration = BracketedIteration{beyond, start, 0, u, false};
     return true;
 }
 
 bool first_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi, bool& solved) {
     double estimate = 0.0;
-    if (asymptotic_root(p, estimate) && strictly_inside(c.bracket, estimate)) {
+    if (!newton_near_root(c) && estimate_root(p, estimate) && strictly_inside(c.bracket, estimate)) {
         // A trial that is no step of the iteration: any Newton step from it
         // inside the bracket is taken.
         c.step_before = c.step;

@@ -158,24 +158,24 @@ bool start_continuation(const PropagationProblem& p, const StateVector& s, const
 void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& solution);
 
 // Whether the bracketed iteration from psi is sure to end short of the root
-// of the hyperbolic flight p (alpha > 0): where sigma0 has the sign of t
-// (or is 0), t(psi) / t'(psi) is less than 1/sqrt(alpha) on that side of
-// zero, so each of the iteration's Newton steps from beyond the root
+// of the hyperbolic flight p (alpha > 0): where r0, sign(t) sigma0 and mu
+// are none below zero, t(psi) / t'(psi) is less than 1/sqrt(alpha) on the
+// side of t, so each of the iteration's Newton steps from beyond the root
 // shortens psi by less than that; a start more than bracketed_pass_limit + 2
-// such steps beyond U, a psi whose evaluation lies beyond the root, cannot
-// reach it. U is the asymptotic form's root (see first_continuation_trial)
-// one such step further out. iteration then receives the evaluation at U as
-// an iteration of one pass, for continue_solve to go on from, in place of
-// the iteration's; false otherwise, with iteration as it was.
+// such steps beyond an upper bound of the root (hyperbolic_root_bound)
+// cannot reach it. iteration then receives, for continue_solve to go on
+// from, an iteration of no pass whose last trial is the bound, beyond the
+// root with its time error unknown (as a trial that overflowed); false
+// otherwise, with iteration as it was. No evaluation is made.
 bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, double psi,
                            BracketedIteration& iteration);
 
 // Whether iteration_falls_short may find the flight of p from psi short of
 // its root, as a test with no square root: it needs a hyperbolic flight with
 // sigma0 of the sign of t (or 0), mu not below 0, and psi on the side of t
-// more than 13 steps of 1/sqrt(alpha) from zero (the asymptotic root lies
+// more than 12 steps of 1/sqrt(alpha) from zero (the bound of the root lies
 // on that side); the test asks for 10 (alpha psi^2 above 100), which
-// rounding cannot carry past 13.
+// rounding cannot carry past 12.
 template <class Real>
 MaskOf<Real> may_fall_short(const ProblemOf<Real>& p, const Real& psi) {
     const Real zero = 0.0;
@@ -185,10 +185,11 @@ MaskOf<Real> may_fall_short(const ProblemOf<Real>& p, const Real& psi) {
 }
 
 // The first trial of a continuation set up by start_continuation, as
-// next_continuation_trial gives the others: on a hyperbolic flight, the
-// root's estimate from the asymptotic form of the time equation where it
-// lies strictly inside the bracket (the continuation's Newton steps go on
-// from there), else next_continuation_trial's.
+// next_continuation_trial gives the others: the estimate of the root from
+// the conic's Kepler equation (estimate_root) where it lies strictly inside
+// the bracket, unless the Newton step from the iteration's last trial lies
+// inside it too and is below 2^-20 of psi; else next_continuation_trial's.
+// The continuation's Newton steps go on from there.
 bool first_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi, bool& solved);
 
 }  // namespace twobody

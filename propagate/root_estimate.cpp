@@ -1,0 +1,244 @@
+#include "propagate/root_estimate.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "common/records.h"
+
+namespace twobody {
+
+namespace {
+
+// The refinements stop after this many Halley steps, or on a step below
+// this fraction of the estimate (the error after it is then about its cube).
+constexpr int halley_step_limit = 5;
+constexpr double halley_step_small = 1e-5;
+// The cubic form stands for the time equation where |alpha psi^2| at its
+// root is below this.
+constexpr double near_parabolic_z = 1.0;
+
+// f(x), f'(x) and f''(x) of an equation f(x) = 0.
+struct Derivatives {
+    double f;
+    double f1;
+    double f2;
+};
+
+// Refines the root x of f(x) = 0 by Halley steps, x - 2 f f' / (2 f'^2 -
+// f f''), with f, f' and f'' from derivatives(x). False where a step is not
+// finite.
+template <class Equation>
+bool refine_by_halley(Equation derivatives, double& x) {
+    for (int k = 0; k < halley_step_limit; ++k) {
+        const Derivatives d = derivatives(x);
+        const double step = (2.0 * d.f * d.f1) / (2.0 * d.f1 * d.f1 - d.f * d.f2);
+        x -= step;
+        if (!std::isfinite(x)) {
+            return false;
+        }
+        if (std::fabs(step) <= halley_step_small * std::fabs(x)) {
+            break;
+        }
+    }
+    return true;
+}
+
+// The root of the cubic form of the time equation, alpha taken as zero
+// (Barker's equation in the universal variable):
+//   mu psi^3 / 6 + sigma0 psi^2 / 2 + r0 psi = t.
+// With psi = y - sigma0 / mu it is y^3 + P y + Q = 0, whose one real root
+// (where D = Q^2/4 + P^3/27 >= 0) Cardano's formula gives as y = u + v,
+// u^3 = -Q/2 + sqrt(D), u v = -P/3; written y = -Q / (u^2 - u v + v^2),
+// whose denominator loses at most half its digits, so that no cancellation
+// of u and v costs the root its digits.
+bool cubic_root(const PropagationProblem& p, double& psi) {
+    const double shift = p.sigma0 / p.mu;
+    const double c = 6.0 * p.r0 / p.mu;
+    const double big_p = c - 3.0 * shift * shift;
+    const double big_q = (2.0 * shift * shift * shift - c * shift) - 6.0 * p.t / p.mu;
+    const double d = big_q * big_q / 4.0 + big_p * big_p * big_p / 27.0;
+    if (!(d >= 0.0) || !std::isfinite(d)) {
+        return false;
+    }
+    const double u = std::cbrt(std::fabs(big_q) / 2.0 + std::sqrt(d));
+    if (!(u > 0.0)) {
+        return false;
+    }
+    const double v = -big_p / (3.0 * u);
+    const double y = -big_q / ((u * u - u * v) + v * v);
+    psi = y - shift;
+    return std::isfinite(psi);
+}
+
+// The root near a parabola: from the cubic's root, Halley steps on the
+// time equation with each series cut after its fourth term (the terms
+// dropped are below z^4 / 9! of the first, z = alpha psi^2).
+bool near_parabolic_root(const PropagationProblem& p, double cubic, double& psi) {
+    const auto derivatives = [&p](double x) {
+        const double z = (p.alpha * x) * x;
+        const double s0 = 1.0 + z * (1.0 / 2.0 + z * (1.0 / 24.0 + z / 720.0));
+        const double s1 = 1.0 + z * (1.0 / 6.0 + z * (1.0 / 120.0 + z / 5040.0));
+        const double s2 = 1.0 / 2.0 + z * (1.0 / 24.0 + z * (1.0 / 720.0 + z / 40320.0));
+        const double s3 = 1.0 / 6.0 + z * (1.0 / 120.0 + z * (1.0 / 5040.0 + z / 362880.0));
+        const double c1 = x * s1;
+        const double c2 = x * x * s2;
+        const double c3 = x * x * x * s3;
+        const double f = ((p.r0 * c1 + p.sigma0 * c2) + p.mu * c3) - p.t;
+        const double f1 = (p.r0 * s0 + p.sigma0 * c1) + p.mu * c2;
+        const double f2 = p.sigma0 * s0 + (p.mu + p.alpha * p.r0) * c1;
+        return Derivatives{f, f1, f2};
+    };
+    double x = cubic;
+    if (!refine_by_halley(derivatives, x)) {
+        return false;
+    }
+    psi = x;
+    return true;
+}
+
+// The root on an ellipse (alpha < 0), from Kepler's equation of the change
+// x = sqrt(-alpha) psi of the eccentric anomaly over the flight:
+//   n t = x - ec sin x + es (1 - cos x),
+// n = (-alpha)^(3/2) / mu the mean motion, ec = 1 + r0 alpha / mu =
+// e cos E0 and es = sigma0 sqrt(-alpha) / mu = e sin E0 (E0 the eccentric
+// anomaly at the start). It starts from the mean anomaly at the end,
+// M = E0 - es + n t, by Danby's starter E = M + 0.85 e sign(sin M)
+// (J. M. A. Danby, Fundamentals of Celestial Mechanics, 2nd ed., 1988,
+// section 6.6; J. M. A. Danby and T. M. Burkardt, "The solution of
+// Kepler's equation, I", Celestial Mechanics 31, 1983), less E0.
+bool elliptic_root(const PropagationProblem& p, double& psi) {
+    const double beta = -p.alpha;
+    const double root_beta = std::sqrt(beta);
+    const double n = beta * root_beta / p.mu;
+    const double ec = 1.0 + p.r0 * p.alpha / p.mu;
+    const double es = p.sigma0 * root_beta / p.mu;
+    const double e = std::hypot(ec, es);
+    const double e0 = std::atan2(es, ec);
+    const double mean_motion_t = n * p.t;
+    const double m = (e0 - es) + mean_motion_t;
+    const double turns = std::floor(m / two_pi + 0.5);
+    const double m_reduced = m - turns * two_pi;
+    const auto derivatives = [=](double x) {
+        const double sin_x = std::sin(x);
+        const double cos_x = std::cos(x);
+        const double f = ((x - ec * sin_x) + es * (1.0 - cos_x)) - mean_motion_t;
+        const double f1 = (1.0 - ec * cos_x) + es * sin_x;
+        const double f2 = ec * sin_x + es * cos_x;
+        return Derivatives{f, f1, f2};
+    };
+    double x = (m + (m_reduced < 0.0 ? -0.85 : 0.85) * e) - e0;
+    if (!refine_by_halley(derivatives, x)) {
+        return false;
+    }
+    psi = x / root_beta;
+    return std::isfinite(psi);
+}
+
+// The root on a hyperbola (alpha > 0), from the hyperbolic Kepler equation
+// of the change x = sqrt(alpha) psi of the hyperbolic anomaly:
+//   n t = ec sinh x + es (cosh x - 1) - x,
+// n = alpha^(3/2) / mu, ec = 1 + r0 alpha / mu = e cosh F0 and es = sigma0
+// sqrt(alpha) / mu = e sinh F0. It starts from start.
+bool hyperbolic_root(const PropagationProblem& p, double start, double& psi) {
+    const double root_alpha = std::sqrt(p.alpha);
+    const double n = p.alpha * root_alpha / p.mu;
+    const double ec = 1.0 + p.r0 * p.alpha / p.mu;
+    const double es = p.sigma0 * root_alpha / p.mu;
+    const double mean_motion_t = n * p.t;
+    const auto derivatives = [=](double x) {
+        const double growth = std::exp(x);
+        const double sinh_x = (growth - 1.0 / growth) / 2.0;
+        const double cosh_x = (growth + 1.0 / growth) / 2.0;
+        const double f = ((ec * sinh_x + es * (cosh_x - 1.0)) - x) - mean_motion_t;
+        const double f1 = (ec * cosh_x + es * sinh_x) - 1.0;
+        const double f2 = ec * sinh_x + es * cosh_x;
+        return Derivatives{f, f1, f2};
+    };
+    double x = start * root_alpha;
+    if (!refine_by_halley(derivatives, x)) {
+        return false;
+    }
+    psi = x / root_alpha;
+    return std::isfinite(psi);
+}
+
+}  // namespace
+
+bool asymptotic_root(const PropagationProblem& p, double& psi) {
+    if (!(p.alpha > 0.0)) {
+        return false;
+    }
+    const double sign = p.t > 0.0 ? 1.0 : -1.0;
+    const double root_alpha = std::sqrt(p.alpha);
+    const double k = p.r0 / root_alpha + sign * p.sigma0 / p.alpha + p.mu / (p.alpha * root_alpha);
+    const double growth = 2.0 * std::fabs(p.t) / k;
+    if (!(k > 0.0 && growth > 1.0 && growth <= DBL_MAX)) {
+        return false;
+    }
+    const double x = std::log(growth);
+    psi = sign * x / root_alpha;
+    return true;
+}
+
+bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& bound) {
+    const double sign = p.t > 0.0 ? 1.0 : -1.0;
+    if (!(p.alpha > 0.0 && p.mu > 0.0 && p.r0 > 0.0 && sign * p.sigma0 >= 0.0 && p.t != 0.0)) {
+        return false;
+    }
+    bound = INFINITY;
+    // With x = sqrt(alpha) |psi|, N = n |t|, ec, es' = sign(t) es as in
+    // hyperbolic_root and E = ec + es': N <= E e^x / 2 at the root, so that
+    // it lies beyond x0 = log(2 N / E); and sinh x >= (e^x - 1) / 2,
+    // cosh x - 1 >= (e^x - 1) / 2 - 1/2 and, beyond x0, x <= q (e^x - 1)
+    // with q = x0 / (e^x0 - 1), so that N >= (E / 2 - q)(e^x - 1) - es' / 2.
+    const double root_alpha = std::sqrt(p.alpha);
+    const double n_t = p.alpha * root_alpha / p.mu * std::fabs(p.t);
+    const double ec = 1.0 + p.r0 * p.alpha / p.mu;
+    const double es = sign * p.sigma0 * root_alpha / p.mu;
+    const double e_sum = ec + es;
+    const double growth = 2.0 * n_t / e_sum;
+    if (growth > 1.0 && std::isfinite(growth)) {
+        const double x0 = std::log(growth);
+        const double q = x0 / (growth - 1.0);
+        const double rate = e_sum / 2.0 - q;
+        if (rate > 0.0) {
+            bound = std::log1p((n_t + es / 2.0) / rate) / root_alpha;
+        }
+    }
+    // Each series term is positive: c1 >= psi, c2 >= psi^2 / 2, c3 >= psi^3
+    // / 6, so that the root lies within that of the cubic form too.
+    double cubic = 0.0;
+    if (!(bound <= within) && cubic_root(p, cubic)) {
+        bound = std::fmin(bound, std::fabs(cubic));
+    }
+    return std::isfinite(bound);
+}
+
+bool estimate_root(const PropagationProblem& p, double& psi) {
+    if (p.t == 0.0 || !(p.mu > 0.0) || !(p.r0 > 0.0)) {
+        return false;
+    }
+    // On a hyperbola, the cubic's root lies beyond the root, and beyond
+    // the asymptotic form's root where r0, sign(t) sigma0 and mu add: the
+    // cubic is not needed where that lies beyond near_parabolic_z.
+    double asymptotic = 0.0;
+    if (p.alpha > 0.0 && p.sigma0 * p.t >= 0.0 && asymptotic_root(p, asymptotic) &&
+        (p.alpha * asymptotic) * asymptotic >= near_parabolic_z) {
+        return hyperbolic_root(p, asymptotic, psi);
+    }
+    double cubic = 0.0;
+    if (!cubic_root(p, cubic)) {
+        return false;
+    }
+    if (std::fabs((p.alpha * cubic) * cubic) < near_parabolic_z) {
+        return near_parabolic_root(p, cubic, psi);
+    }
+    if (p.alpha < 0.0) {
+        return elliptic_root(p, psi);
+    }
+    // From the asymptotic form's root, else (a flight heading in, whose form
+    // gives none) from the cubic's.
+    return hyperbolic_root(p, asymptotic_root(p, asymptotic) ? asymptotic : cubic, psi);
+}
+
+}  // namespace twobody
