@@ -99,7 +99,7 @@ bool start_continuation(const PropagationProblem& p, const StateVector& s, const
     bool solved = iteration.solved;
 
     double psi_bound = INFINITY;
-    if (!within_sure_root_bound(last.psi, t, p.r0) || !solved) {
+    if (!within_sure_root_bound(last.psi, sure_root_bound(t, p.r0)) || !solved) {
         psi_bound = root_bound(s, p.alpha, p.mu, t);
     }
     if (solved && !(std::fabs(last.psi) <= psi_bound)) {

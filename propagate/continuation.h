@@ -41,11 +41,15 @@ struct ContinuationOf {
 };
 using Continuation = ContinuationOf<double>;
 
-// Whether psi lies within the bound of the root for sure: the bound is at
+// The part of the bound of the root that holds for sure: the bound is at
 // least 2|t|/r0, since the periapsis is no farther than r0, and only a psi
-// beyond that needs it worked out.
-inline bool within_sure_root_bound(double psi, double t, double r0) {
-    return !(std::fabs(psi) > 2.0 * std::fabs(t) / r0);
+// beyond that needs it worked out; and whether psi lies within it.
+template <class Real>
+inline Real sure_root_bound(const Real& t, const Real& r0) {
+    return Real(2.0) * absolute(t) / r0;
+}
+inline bool within_sure_root_bound(double psi, double sure_bound) {
+    return !(std::fabs(psi) > sure_bound);
 }
 
 // a where m is true, else b, field by field.

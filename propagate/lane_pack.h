@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -134,17 +135,23 @@ public:
     }
     LanePack(const Vector& a, const Vector& b, const Vector& c) : a_(a), b_(b), c_(c) {}
 
+    // Lane i the value lane(i), for i of every lane: each register built
+    // from its lanes where it is worked (no store of lane after lane, which a
+    // load of the register then waits for).
+    template <class F>
+    static LanePack of_lanes(const F& lane) {
+        return LanePack(lane, std::make_index_sequence<Width>());
+    }
+
+    // Lane i, read and written in memory (the registers lie one after the
+    // other, lane 0 first), one move whatever the lane.
     double operator[](int i) const {
-        return i < Width ? a_[i] : i < 2 * Width ? b_[i - Width] : c_[i - 2 * Width];
+        double x;
+        std::memcpy(&x, reinterpret_cast<const char*>(this) + i * sizeof(double), sizeof x);
+        return x;
     }
     void set(int i, double x) {
-        if (i < Width) {
-            a_[i] = x;
-        } else if (i < 2 * Width) {
-            b_[i - Width] = x;
-        } else {
-            c_[i - 2 * Width] = x;
-        }
+        std::memcpy(reinterpret_cast<char*>(this) + i * sizeof(double), &x, sizeof x);
     }
 
     friend LanePack operator+(const LanePack& x, const LanePack& y) {
@@ -246,6 +253,12 @@ public:
 private:
     friend class LaneMask<Width>;
 
+    template <class F, std::size_t... i>
+    LanePack(const F& lane, std::index_sequence<i...>)
+        : a_{lane(static_cast<int>(i))...},
+          b_{lane(static_cast<int>(i) + Width)...},
+          c_{lane(static_cast<int>(i) + 2 * Width)...} {}
+
     static void splat(double x, Vector& v) {
         for (int i = 0; i < Width; ++i) {
             v[i] = x;
@@ -278,18 +291,15 @@ public:
     }
     LaneMask(const Bits& a, const Bits& b, const Bits& c) : a_(a), b_(b), c_(c) {}
 
+    // Lane i, as for a pack.
     bool operator[](int i) const {
-        return (i < Width ? a_[i] : i < 2 * Width ? b_[i - Width] : c_[i - 2 * Width]) != 0;
+        std::int64_t bits;
+        std::memcpy(&bits, reinterpret_cast<const char*>(this) + i * sizeof bits, sizeof bits);
+        return bits != 0;
     }
     void set(int i, bool m) {
         const std::int64_t bits = m ? -1 : 0;
-        if (i < Width) {
-            a_[i] = bits;
-        } else if (i < 2 * Width) {
-            b_[i - Width] = bits;
-        } else {
-            c_[i - 2 * Width] = bits;
-        }
+        std::memcpy(reinterpret_cast<char*>(this) + i * sizeof bits, &bits, sizeof bits);
     }
 
     friend LaneMask operator&(const LaneMask& x, const LaneMask& y) {

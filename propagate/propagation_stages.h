@@ -41,17 +41,20 @@ struct PreparedPropagation {
 template <class Real>
 MaskOf<Real> prepare_plain_propagation(const StateOf<Real>& s, const Real& mu, const Real& t, const Real& given,
                                        ProblemOf<Real>& p, BracketOf<Real>& b, Real& psi) {
-    set_up_distance(s, p.r0, p.sigma0);
-    p.alpha = set_up_alpha(s, mu, p.r0);
-    p.mu = mu;
-    p.t = t;
+    Real r0;
+    Real sigma0;
+    set_up_distance(s, r0, sigma0);
+    const ProblemOf<Real> problem{r0, sigma0, set_up_alpha(s, mu, r0), mu, t};
     Real ratio;
-    const MaskOf<Real> set_up = set_up_succeeded(p);
-    const MaskOf<Real> far = heads_for_periapsis_from_far(s, p, ratio);
-    const MaskOf<Real> many_revolutions = spans_many_revolutions(p);
-    b = starting_bracket(t);
-    psi = starting_psi(b, t, p.r0, given);
-    const MaskOf<Real> short_of_root = may_fall_short(p, psi);
+    const MaskOf<Real> set_up = set_up_succeeded(problem);
+    const MaskOf<Real> far = heads_for_periapsis_from_far(s, problem, ratio);
+    const MaskOf<Real> many_revolutions = spans_many_revolutions(problem);
+    const BracketOf<Real> bracket = starting_bracket(t);
+    const Real start = starting_psi(bracket, t, r0, given);
+    const MaskOf<Real> short_of_root = may_fall_short(problem, start);
+    p = problem;
+    b = bracket;
+    psi = start;
     return set_up & !far & !many_revolutions & !short_of_root;
 }
 
