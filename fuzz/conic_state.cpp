@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "common/cross_product.h"
 #include "conics/conic_state.h"
 #include "conics/periapsis_time.h"
 #include "fuzz/fuzz_support.h"
@@ -42,7 +43,8 @@ void check_elements(const twobody::ConicElements& el, twobody::ConicPosition kin
     }
     // r x v of the state cancels by r v / h far out, where r and v near
     // the same line: its rounding is allowed for.
-    const double h = length(s.ry * s.vz - s.rz * s.vy, s.rz * s.vx - s.rx * s.vz, s.rx * s.vy - s.ry * s.vx);
+    const twobody::CrossProduct<double> h_vector = twobody::plain_angular_momentum(s);
+    const double h = length(h_vector.x, h_vector.y, h_vector.z);
     const double expected = std::sqrt(p);
     const double rounding = 64.0 * DBL_EPSILON * r * length(s.vx, s.vy, s.vz);
     if (std::isfinite(h) && !(std::fabs(h - expected) <= tolerance * expected + rounding)) {

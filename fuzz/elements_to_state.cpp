@@ -18,6 +18,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "common/cross_product.h"
 #include "elem2rv/elements_to_state.h"
 #include "fuzz/fuzz_support.h"
 
@@ -42,10 +43,8 @@ void check_on_orbit(const twobody::OrbitalElements& el, double mu, const twobody
     const double r = std::sqrt(s.rx * s.rx + s.ry * s.ry + s.rz * s.rz);
     const double v2 = s.vx * s.vx + s.vy * s.vy + s.vz * s.vz;
     const double energy_error = std::fabs((v2 - 2.0 * mu / r) + mu / el.a) / (v2 + 2.0 * mu / r + mu / el.a);
-    const double hx = s.ry * s.vz - s.rz * s.vy;
-    const double hy = s.rz * s.vx - s.rx * s.vz;
-    const double hz = s.rx * s.vy - s.ry * s.vx;
-    const double h2 = hx * hx + hy * hy + hz * hz;
+    const twobody::CrossProduct<double> h = twobody::plain_angular_momentum(s);
+    const double h2 = h.x * h.x + h.y * h.y + h.z * h.z;
     const double momentum_error = std::fabs(h2 - mu * el.a * (1.0 - el.e * el.e)) / (r * r * v2);
     const double tolerance =
         orbit_tolerance + difference_rounding * (el.a / r) + difference_rounding / (1.0 - el.e * el.e);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "common/cross_product.h"
 #include "elem2rv/elements_to_state.h"
 #include "fuzz/fuzz_support.h"
 #include "rv2elem/state_to_elements.h"
@@ -57,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double ey = ((v2 - mu / r) * s.ry - rv * s.vy) / mu;
     const double ez = ((v2 - mu / r) * s.rz - rv * s.vz) / mu;
     const double e = std::sqrt(ex * ex + ey * ey + ez * ez);
-    const double hx = s.ry * s.vz - s.rz * s.vy;
-    const double hy = s.rz * s.vx - s.rx * s.vz;
-    const double hz = s.rx * s.vy - s.ry * s.vx;
+    const twobody::CrossProduct<double> h_vector = twobody::plain_angular_momentum(s);
+    const double hx = h_vector.x;
+    const double hy = h_vector.y;
+    const double hz = h_vector.z;
     const double h = std::sqrt(hx * hx + hy * hy + hz * hz);
     const double sin_i = std::sqrt(hx * hx + hy * hy) / h;
     if (!(e >= 1e-3 && e <= 0.9) || !(sin_i == 0.0 || sin_i >= 1e-3)) {
