@@ -178,10 +178,8 @@ def state_to_elements(r, v, mu, *, threads=1, errors="raise"):
     Returns Elements(a, e, i, lan, w, m, true_anom, eccen_anom,
     semi_latus_rectum, period, notices, status), arrays of the broadcast
     shape: a and p in length, the angles in degrees, the period in time.
-    Failure: an element that fails has a non-zero status (STATUS says why)
-    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
-    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
-    wrong type, dtype or shape raise TypeError or ValueError.
+    Failure: a failed element has a non-zero status and NaN outputs;
+    errors= and arguments of the wrong type or shape as for propagate.
     Notes:
     1. notices holds the bits of NOTICES for the notices and math-function
        lines of each state: a parabolic, equatorial or circular orbit, the
@@ -209,10 +207,8 @@ def elements_to_state(a, e, i, lan, w, m, mu, *, threads=1, errors="raise"):
     for propagate.
     Returns State(r, v, notices, status): r (length) and v (length/time) of
     the broadcast shape and 3, notices and status of the broadcast shape.
-    Failure: an element that fails has a non-zero status (STATUS says why)
-    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
-    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
-    wrong type, dtype or shape raise TypeError or ValueError.
+    Failure: a failed element has a non-zero status and NaN outputs;
+    errors= and arguments of the wrong type or shape as for propagate.
     Notes:
     1. A set that is not elliptic (e >= 1 or a <= 0) fails with its own
        status.
@@ -252,10 +248,8 @@ def convert_anomaly(x, e, source, target, *, errors="raise"):
     Inputs: x (degrees) and e (0 <= e < 1), which broadcast together;
     source and target, each "mean", "eccentric" or "true".
     Returns the anomalies (degrees), of the broadcast shape.
-    Failure: an element that fails has a non-zero status (STATUS says why)
-    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
-    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
-    wrong type, dtype or shape raise TypeError or ValueError.
+    Failure: a failed element has a non-zero status and NaN outputs;
+    errors= and arguments of the wrong type or shape as for propagate.
     Notes:
     1. Mean to eccentric solves Kepler's equation as elem2rv does; eccentric
        to mean is Kepler's equation; true and eccentric convert as anomaly
@@ -273,10 +267,8 @@ def kepler(E, e, *, errors="raise"):
 
     Inputs: E (degrees) and e (0 <= e < 1), which broadcast together.
     Returns the mean anomalies (degrees), of the broadcast shape.
-    Failure: an element that fails has a non-zero status (STATUS says why)
-    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
-    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
-    wrong type, dtype or shape raise TypeError or ValueError.
+    Failure: a failed element has a non-zero status and NaN outputs;
+    errors= and arguments of the wrong type or shape as for propagate.
     """
     errors = _policy(errors)
     values, status = _convert(E, e, "eccentric", "mean")
@@ -290,10 +282,8 @@ def solve_kepler(M, e, *, errors="raise"):
 
     Inputs: M (degrees) and e (0 <= e < 1), which broadcast together.
     Returns the eccentric anomalies (degrees), of the broadcast shape.
-    Failure: an element that fails has a non-zero status (STATUS says why)
-    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
-    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
-    wrong type, dtype or shape raise TypeError or ValueError.
+    Failure: a failed element has a non-zero status and NaN outputs;
+    errors= and arguments of the wrong type or shape as for propagate.
     """
     errors = _policy(errors)
     values, status = _convert(M, e, "mean", "eccentric")
@@ -317,10 +307,8 @@ def conic_anomaly_of_true(nu, e, *, errors="raise"):
 
     Inputs: nu (radians) and e (e >= 0), which broadcast together.
     Returns the anomalies (radians; D a pure number), of the broadcast shape.
-    Failure: an element that fails has a non-zero status (STATUS says why)
-    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
-    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
-    wrong type, dtype or shape raise TypeError or ValueError.
+    Failure: a failed element has a non-zero status and NaN outputs;
+    errors= and arguments of the wrong type or shape as for propagate.
     Notes:
     1. A true anomaly the conic never reaches (beyond the asymptotes of a
        parabola or hyperbola) fails.
@@ -337,10 +325,8 @@ def true_anomaly_of_conic(x, e, *, errors="raise"):
     together.
     Returns the true anomalies (radians, in [-pi, pi]), of the broadcast
     shape.
-    Failure: an element that fails has a non-zero status (STATUS says why)
-    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
-    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
-    wrong type, dtype or shape raise TypeError or ValueError.
+    Failure: a failed element has a non-zero status and NaN outputs;
+    errors= and arguments of the wrong type or shape as for propagate.
     """
     errors, values, status = _conic(_twobody.true_anomaly_of_conic, "x", x, e, errors)
     _apply_policy(errors, status, "anomalies", values)
@@ -356,10 +342,8 @@ def mean_anomaly_of_conic(x, e, *, errors="raise"):
     together.
     Returns the mean anomalies (radians; B a pure number), of the broadcast
     shape.
-    Failure: an element that fails has a non-zero status (STATUS says why)
-    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
-    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
-    wrong type, dtype or shape raise TypeError or ValueError.
+    Failure: a failed element has a non-zero status and NaN outputs;
+    errors= and arguments of the wrong type or shape as for propagate.
     """
     errors, values, status = _conic(_twobody.mean_anomaly_of_conic, "x", x, e, errors)
     _apply_policy(errors, status, "anomalies", values)
@@ -373,10 +357,8 @@ def conic_anomaly_of_mean(mean, e, *, errors="raise"):
     Inputs: mean (radians; Barker's B a pure number) and e (e >= 0), which
     broadcast together.
     Returns the anomalies (radians; D a pure number), of the broadcast shape.
-    Failure: an element that fails has a non-zero status (STATUS says why)
-    and NaN outputs; errors="raise" then raises a TwobodyError, "warn" warns
-    a TwobodyWarning, "ignore" returns the result as it is. Arguments of the
-    wrong type, dtype or shape raise TypeError or ValueError.
+    Failure: a failed element has a non-zero status and NaN outputs;
+    errors= and arguments of the wrong type or shape as for propagate.
     """
     errors, values, status = _conic(_twobody.conic_anomaly_of_mean, "mean", mean, e, errors)
     _apply_policy(errors, status, "anomalies", values)
