@@ -112,11 +112,32 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
     // The time from periapsis: Kepler's equation in universal form, alpha
     // tau = sigma0 - mu psi0 (e sinh F - F, or E - e sin E, scaled), or near
     // periapsis the time equation from there, mu c3 + rp c1.
+    // Alpha's rounding moves tau0 too (alpha_time below): on an ellipse
+    // tau0 = M0 / n, whose 1/n moves as the period does, by 1.5 times
+    // alpha's relative error, and M0 = E - e sin E by dM0 = Y ((1 - X) (1 +
+    // X / 2) - Y^2 / 2) / e^2 for each unit of it, with X = e cos E = 1 +
+    // alpha r0 / mu and Y = e sin E = sigma0 sqrt(-alpha) / mu (dX = X - 1,
+    // dY = Y / 2, E = atan2(Y, X), e^2 = X^2 + Y^2). On a hyperbola M0 = e
+    // sinh F - F moves by about Y / 2 and 1/n by 1.5: at most 2 tau0. Near
+    // periapsis (the series) each term of the time equation moves by its
+    // derivative in alpha, as in the estimate of the solve. Each for a unit
+    // of alpha's error.
     double tau0 = 0.0;
     double tau_terms = 0.0;
+    anchor.scales_as_period = false;
     if (std::fabs(x0) >= closed_form_anomaly) {
         tau0 = (sigma0 - mu * psi0) / alpha;
         tau_terms = (std::fabs(sigma0) + std::fabs(mu * psi0)) / std::fabs(alpha);
+        if (alpha < 0.0) {
+            const double big_x = 1.0 + alpha * r0 / mu;
+            const double big_y = sigma0 * std::sqrt(-alpha) / mu;
+            const double mean_motion = -alpha * std::sqrt(-alpha) / mu;
+            const double d_m0 = big_y * ((1.0 - big_x) * (1.0 + 0.5 * big_x) - 0.5 * big_y * big_y) / (e * e);
+            anchor.alpha_time = std::fabs(d_m0) / (mean_motion * -alpha);
+            anchor.scales_as_period = true;
+        } else {
+            anchor.alpha_time = 2.0 * std::fabs(tau0) / alpha;
+        }
     } else {
         TimeEquationEvaluation ev{};
         evaluate_time_equation(PropagationProblem{rp, 0.0, alpha, mu, 0.0}, psi0, ev);
@@ -126,6 +147,7 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
         tau0 = ev.dt;
         // psi0 carries the rounding of e; the time moves by r0 for each unit.
         tau_terms = std::fabs(mu * ev.c3) + std::fabs(rp * ev.c1) + r0 * std::fabs(psi0);
+        anchor.alpha_time = psi0 * psi0 * (0.05 * std::fabs(mu * ev.c3) + std::fabs(rp * ev.c1) / 6.0);
     }
     anchor.psi0 = psi0;
     anchor.tau0 = tau0;

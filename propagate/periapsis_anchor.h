@@ -17,8 +17,11 @@ struct PeriapsisAnchor {
     double psi0;            // universal anomaly from periapsis to the start
     double tau0;            // time from periapsis to the start (below zero before it)
     double state_error;     // estimated relative error of the periapsis state
-    double time_error;      // estimated error of tau0
+    double time_error;      // estimated error of tau0, of its own rounding
     double alpha_rounding;  // estimated error of alpha, from the start
+    double alpha_time;      // how far tau0 moves for each unit of alpha's error, beyond
+                            // the 1.5 tau0 / |alpha| of the period where it scales as one
+    bool scales_as_period;  // tau0 is M0 T / 2 pi, M0 of the start's own position
 };
 
 // A flight of problem p from s is re-anchored when it heads for periapsis

@@ -81,9 +81,16 @@ inline InheritedErrors inherited_errors(const PreparedPropagation& prepared, con
         return InheritedErrors{time_error, -1.0, false, 0.0, time_error};
     }
     // The time of the flight from periapsis, tau0 + t, carries the error of
-    // tau0 and its own rounding.
+    // tau0 (its own rounding, and what alpha's rounding moves it by: the part
+    // that scales as the period does is in the whole periods' error where
+    // they are taken out) and its own rounding, of at most half an eps.
     const PeriapsisAnchor& anchor = prepared.anchor;
-    const double tau_error = time_error + anchor.time_error + DBL_EPSILON * (std::fabs(anchor.tau0) + std::fabs(input.t));
+    const bool shared = anchor.scales_as_period && prepared.periods.count != 0.0;
+    const bool scales_alone = anchor.scales_as_period && !shared;
+    const double scaling = scales_alone ? 1.5 * std::fabs(anchor.tau0) / -prepared.problem.alpha : 0.0;
+    const double alpha_moves = anchor.alpha_rounding * (anchor.alpha_time + scaling);
+    const double tau_error = time_error + anchor.time_error + alpha_moves +
+                             0.5 * DBL_EPSILON * std::fabs(anchor.tau0 + input.t);
     return InheritedErrors{tau_error, anchor.alpha_rounding, true, anchor.state_error, time_error};
 }
 

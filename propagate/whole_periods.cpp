@@ -48,10 +48,11 @@ bool remove_periods_to_nearest_passage(PropagationProblem& p, WholePeriods& peri
     return remove_periods(p, periods, [](double turns) { return std::round(turns); });
 }
 
-double removed_time_error(const PropagationProblem& p, const WholePeriods& periods, double alpha_rounding) {
+double removed_time_error(const PropagationProblem& p, const WholePeriods& periods, double alpha_rounding,
+                          double shared) {
     const double minus_alpha = -p.alpha;
-    const double removed = std::fabs(periods.count) * (periods.psi_period * p.mu / minus_alpha);
-    return removed * (1.5 * alpha_rounding / minus_alpha + 4.0 * DBL_EPSILON);
+    const double removed = periods.count * (periods.psi_period * p.mu / minus_alpha);
+    return 1.5 * (alpha_rounding / minus_alpha) * std::fabs(removed - shared) + DBL_EPSILON * std::fabs(removed);
 }
 
 }  // namespace twobody

@@ -46,8 +46,13 @@ inline MaskOf<Real> spans_many_revolutions(const ProblemOf<Real>& p) {
            (p.t * p.t * (minus_alpha * minus_alpha * minus_alpha) > turns * turns);
 }
 
-// The error of the time removed: the error alpha_rounding of alpha and the
-// rounding of T move it by k T (1.5 |delta alpha / alpha| + 4 eps).
-double removed_time_error(const PropagationProblem& p, const WholePeriods& periods, double alpha_rounding);
+// The error of the time removed, k T, less a time shared that scales as
+// the period does (tau0 of a start from periapsis, else 0): the error
+// alpha_rounding of alpha moves both by 1.5 |delta alpha / alpha| of
+// themselves, and so what is flown by 1.5 |delta alpha / alpha| |k T -
+// shared|; the four roundings of T, each of at most half an eps of it, add
+// up to about an eps of k T, as the other sums are counted.
+double removed_time_error(const PropagationProblem& p, const WholePeriods& periods, double alpha_rounding,
+                          double shared);
 
 }  // namespace twobody

@@ -145,6 +145,31 @@ TEST(PropagationFlybyAccuracy, EccentricEllipsesFromFarOutAreSolvedToTheirCondit
     expect_every_flight_solved_to_its_conditioning("propagation_far_ellipses.tsv");
 }
 
+// Regression: a flight from apoapsis for half a period at 1 - e = 1e-6,
+// ending at periapsis, was refused with an estimate of 2e-5, although its
+// conditioning is 9e-7: the estimate counted alpha's rounding over the
+// whole period taken out and the time from periapsis to the start alike,
+// where the two cancel down to the half period flown, and the rounding of
+// tau0 + t as if it were of its two terms. The to_periapsis flights (0.5,
+// 1.5 and 2.5 periods from apoapsis, 1 - e of 1e-4 to 1e-7) are solved
+// where their conditioning leaves the limit ten times as much room.
+TEST(PropagationFlybyAccuracy, HalfTurnsFromApoapsisToPeriapsisAreNotRefusedWhereWellConditioned) {
+    int well_conditioned = 0;
+    for (const Flight& f : read_flights("propagation_far_ellipses.tsv")) {
+        if (f.family != "to_periapsis" || f.sensitivity > 0.1 * propagation_accuracy_limit) {
+            continue;
+        }
+        well_conditioned += 1;
+        PropagationInput input{f.start, f.t, f.mu, 0.0};
+        StateVector end{};
+        PropagationReport report{};
+        EXPECT_TRUE(propagate_universal(input, end, &report)) << describe("propagation_far_ellipses.tsv", f);
+        EXPECT_GE(report.error_estimate, relative_state_error(f.reference, end))
+            << describe("propagation_far_ellipses.tsv", f);
+    }
+    EXPECT_GE(well_conditioned, 4);
+}
+
 // Regression: the starts at apoapsis of the far-ellipse table were given
 // the circular speed at that distance, so that the example and at_apoapsis
 // flights were circular orbits. Every start is a very eccentric ellipse.
@@ -160,17 +185,19 @@ TEST(PropagationFlybyAccuracy, EveryFarEllipseOfTheTableIsVeryEccentric) {
 
 // The terms of the estimate, by name, as ErrorEstimateTerms holds them,
 // and whether the error itself needs the term: on some reference flight
-// the estimate with a tenth of it falls below the error. The time left is
-// held by the solve stopped short (below). The doublings' growth and the
-// periapsis state are not needed so: on every flight of the tables the
-// other terms alone are at least 1.26 times the error.
+// the estimate with a tenth of it falls below the error. The doublings'
+// growth and the periapsis state are not needed so: on every flight of the
+// tables the other terms alone are at least 1.26 times the error (the
+// series' phase error that the doublings grow is a few eps of 2^n, alpha's
+// rounding at least 4.5 eps of the turns flown; the periapsis state's error
+// reaches the end at most 2.4 times, and is a few eps).
 struct NamedTerm {
     const char* name;
     double ErrorEstimateTerms::*term;
     bool needed_at_a_tenth;
 };
 constexpr NamedTerm estimate_terms[] = {
-    {"time left", &ErrorEstimateTerms::time_left, false},
+    {"time left", &ErrorEstimateTerms::time_left, true},
     {"time equation", &ErrorEstimateTerms::time_equation, true},
     {"f and g sums", &ErrorEstimateTerms::f_and_g, true},
     {"doublings", &ErrorEstimateTerms::doublings, false},
@@ -189,9 +216,8 @@ constexpr double leading_term_tightness = 20.0;
 // solved flight of the reference tables, and on one of those the estimate
 // is within 20 times the error; each term the error needs leaves some
 // flight's estimate below its error at a tenth of its size. The terms sum
-// to the estimate. The time left, on a solved flight no more than the
-// rounding of the time equation's own sum, leads on none: the test after
-// pins it.
+// to the estimate. The test after pins the time left on flights whose
+// solve stops short as well.
 TEST(PropagationErrorEstimate, EveryTermLeadsOnSomeFlightWhereTheEstimateIsTight) {
     constexpr std::size_t term_count = std::size(estimate_terms);
     double tightest[term_count];
@@ -233,9 +259,7 @@ TEST(PropagationErrorEstimate, EveryTermLeadsOnSomeFlightWhereTheEstimateIsTight
     for (std::size_t k = 0; k < term_count; ++k) {
         std::printf("  %-16s %8d %24.3g %28.3g\n", estimate_terms[k].name, leads[k], tightest[k],
                     least_at_a_tenth[k]);
-        if (estimate_terms[k].term != &ErrorEstimateTerms::time_left) {
-            EXPECT_LE(tightest[k], leading_term_tightness) << estimate_terms[k].name;
-        }
+        EXPECT_LE(tightest[k], leading_term_tightness) << estimate_terms[k].name;
         if (estimate_terms[k].needed_at_a_tenth) {
             EXPECT_LT(least_at_a_tenth[k], 1.0) << estimate_terms[k].name;
         }

@@ -426,19 +426,30 @@ def far_ellipse(rng, where):
     return far_ellipse_flight(rng, r0, v0, mu, rp, e, nu0, s)
 
 
-def example_flights():
-    """Periapsis 7000 km, 1 - e of 1e-4 to 1e-10, started at apoapsis and
-    flown for 1.02, 3.3 and 40.25 periods."""
-    for d in (1e-4, 1e-6, 1e-8, 1e-10):
+def flights_from_apoapsis(one_minus_e, periods):
+    """Periapsis 7000 km, each 1 - e of one_minus_e, started at apoapsis and
+    flown for each number of periods (decimal strings)."""
+    for d in one_minus_e:
         r0, v0 = apoapsis_state(7000.0, 1.0 - d, MU_KM, 1)
         with mp.workdps(BASE_DPS + 20):
             rv, vv = vec(r0), vec(v0)
             a = 1 / (2 / norm(rv) - dot(vv, vv) / MU_KM)
             period = 2 * mp.pi * mp.sqrt(a ** 3 / MU_KM)
             e = norm(el.eccentricity_vector(rv, vv, mp.mpf(MU_KM)))
-            for periods in ("1.02", "3.3", "40.25"):
-                t = float(mp.mpf(periods) * period)
+            for n in periods:
+                t = float(mp.mpf(n) * period)
                 yield r0, v0, MU_KM, t, {"revolutions": abs(mp.mpf(t)) / period, "e": e}
+
+
+def example_flights():
+    """1 - e of 1e-4 to 1e-10, flown for 1.02, 3.3 and 40.25 periods."""
+    return flights_from_apoapsis((1e-4, 1e-6, 1e-8, 1e-10), ("1.02", "3.3", "40.25"))
+
+
+def half_turns_to_periapsis():
+    """1 - e of 1e-4 to 1e-7, flown for 0.5, 1.5 and 2.5 periods: each ends
+    at periapsis, to within the rounding of the time."""
+    return flights_from_apoapsis((1e-4, 1e-5, 1e-6, 1e-7), ("0.5", "1.5", "2.5"))
 
 
 FAR_ELLIPSE_FAMILIES = [("at_apoapsis", 40), ("near_apoapsis", 40), ("far_out", 60), ("stays_far_out", 40)]
@@ -453,6 +464,9 @@ def table_far_ellipses(out, record):
             r0, v0, mu, t, extra = far_ellipse(rng, name)
             cases.append((name, r0, v0, mu, t, extra))
         counts[name] = count
+    ends = [("to_periapsis", r0, v0, mu, t, extra) for r0, v0, mu, t, extra in half_turns_to_periapsis()]
+    cases += ends
+    counts["to_periapsis"] = len(ends)
     # A flight of hundreds of turns that ends near periapsis amplifies
     # rounding by up to 1e20: 30 digits more keep the flight back within
     # the self-check.
