@@ -28,7 +28,10 @@ sign); eccentric to mean is M = E - e sin E; eccentric and true convert as anoma
 does (the angle is brought into [0, 360] first); mean and true go through the
 eccentric anomaly. A hyperbola (e above 1): eccentric is F and mean N = e sinh F - F,
 both in degrees; a parabola (e = 1): eccentric is D = tan(nu/2) and mean Barker's
-B = D + D^3/3, pure numbers; true lies within the asymptotes, signed.
+B = D + D^3/3, pure numbers; true lies within the asymptotes, signed (in text).
+In csv and jsonl a converted E or M of an ellipse, or true anomaly of any conic, lies
+in [0, 360): one below 0 is written a turn on, or as 0 where that rounds to 360 (an M
+of -7e-19, say).
 
 Example:
   twobody anomaly --e 0.1 --from mean --to true 30 45 60
