@@ -75,6 +75,10 @@ inline bool is_finite(const DerivedQuantities& dq) {
 //    approaching, with m = E - e sin E, and every hyperbolic state "pow:
 //    DOMAIN error" and period 0. A retrograde equatorial state gets "atan2:
 //    DOMAIN error" and lan = 0.
+// 6. At periapsis itself (r . v exactly 0) the true anomaly is 360, not 0,
+//    on every conic, a hyperbola's included: the quadrant test keeps nu
+//    only for r . v above 0 and takes 360 - nu otherwise, while E keeps its
+//    0. It is the same angle; twobody's csv and jsonl write it as 0.
 void state_to_elements(const StateVector& state, double mu, OrbitalElements& elements,
                        DerivedQuantities& derived, Messages* messages = nullptr);
 
