@@ -1,7 +1,6 @@
 // anomaly: converts a built-in eccentric anomaly to the true anomaly, and the
 // result back to the eccentric anomaly, printing both conversions.
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 #include "anomaly/convert_anomaly.h"

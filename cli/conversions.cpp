@@ -1,7 +1,6 @@
 #include "cli/conversions.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "anomaly/convert_anomaly.h"
 #include "cli/numbers.h"

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <span>
-#include <string_view>
 
 #include "cli/numbers.h"
 #include "cli/suggestions.h"

@@ -7,7 +7,6 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "anomaly/convert_anomaly.h"
 #include "fuzz/fuzz_support.h"
