@@ -35,10 +35,15 @@ double periapsis_starting_psi(const PropagationProblem& p, const Bracket& b, dou
 }  // namespace
 
 bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared) {
-    PropagationProblem& p = prepared.problem;
-    if (!set_up_problem(input, p)) {
+    if (!set_up_problem(input, prepared.problem)) {
         return false;
     }
+    prepare_set_up_propagation(input, prepared);
+    return true;
+}
+
+void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagation& prepared) {
+    PropagationProblem& p = prepared.problem;
     prepared.psi_offset = 0.0;
 
     // A flight from far out is flown from periapsis; on an ellipse, from the
@@ -68,7 +73,7 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
     const bool changed = prepared.anchored || prepared.periods.count != 0.0;
     if (!changed) {
         prepared.psi = starting_psi(prepared.bracket, p.t, p.r0, input.psi);
-        return true;
+        return;
     }
     const double carried = input.psi + prepared.psi_offset;
     if (strictly_inside(starting_bracket(input.t), input.psi) && strictly_inside(prepared.bracket, carried)) {
@@ -78,7 +83,6 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
     } else {
         prepared.psi = starting_psi(prepared.bracket, p.t, p.r0, 0.0);
     }
-    return true;
 }
 
 double form_state(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,

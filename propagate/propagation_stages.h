@@ -73,6 +73,11 @@ inline const StateVector& solved_start(const PreparedPropagation& prepared, cons
 // that succeeds raises none but what its trial evaluations raise.
 bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared);
 
+// prepare_propagation after its set-up: prepared.problem holds the problem
+// of input as set_up_problem sets it up (successfully), and the rest of
+// prepared receives what prepare_propagation gives.
+void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagation& prepared);
+
 // The errors the solve of prepared inherits from the flight of input (of
 // whole periods taken out, of the time and state at periapsis).
 inline InheritedErrors inherited_errors(const PreparedPropagation& prepared, const PropagationInput& input) {
