@@ -1,7 +1,5 @@
 #include "propagate/batch_lanes.h"
 
-#include <cstdint>
-
 #include "common/arithmetic_faults.h"
 #include "propagate/lane_pack.h"
 #include "propagate/propagation_stages.h"

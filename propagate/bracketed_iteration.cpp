@@ -1,7 +1,5 @@
 #include "propagate/bracketed_iteration.h"
 
-#include <cmath>
-
 namespace twobody {
 
 void iterate_in_bracket(const PropagationProblem& p, const Bracket& start, double psi,

@@ -2,8 +2,6 @@
 // evaluations, each narrowing the bracket.
 #pragma once
 
-#include <cmath>
-
 #include "propagate/bracket.h"
 #include "propagate/time_equation.h"
 

@@ -39,10 +39,18 @@ struct PeriapsisAnchor {
 inline constexpr double hyperbolic_anchor_ratio = 6.0;
 inline constexpr double elliptic_anchor_ratio = 64.0;
 
-// Whether the flight of problem p from s heads for a periapsis from beyond
-// the ratio of periapsis distances of its conic, which ratio receives: the
-// first test of anchor_at_periapsis, which needs no square root. Those it
-// finds may still not be re-anchored; no other flight is.
+// Whether a flight heads for a periapsis from beyond the ratio of
+// periapsis distances of its conic: the first test of anchor_at_periapsis,
+// which needs no square root.
+//
+// Inputs: s, the start (length, length/time); p, the problem set up from
+// it.
+// Outputs: ratio, the conic's ratio (elliptic_anchor_ratio or
+// hyperbolic_anchor_ratio), in each lane.
+// Returns the mask of the lanes that do.
+// Failure: none; a lane with mu of 0 or below heads for none.
+// Notes:
+// 1. The flights it finds may still not be re-anchored; no other flight is.
 template <class Real>
 MaskOf<Real> heads_for_periapsis_from_far(const StateOf<Real>& s, const ProblemOf<Real>& p, Real& ratio) {
     using Mask = MaskOf<Real>;
@@ -70,20 +78,35 @@ MaskOf<Real> heads_for_periapsis_from_far(const StateOf<Real>& s, const ProblemO
     return heading & beyond;
 }
 
-// Works out the anchor of the flight of s under problem p when it is to be
-// re-anchored; false, with anchor not to be used, when it is not.
+// The anchor of a flight that is to be re-anchored at periapsis:
+// heads_for_periapsis_from_far, then locate_periapsis, and on an ellipse
+// whether the flight passes or nears a periapsis.
+//
+// Inputs: s, the start (length, length/time); p, the problem set up from
+// it.
+// Outputs: anchor, when re-anchored.
+// Returns true when the flight is to be flown from periapsis.
+// Failure: false, with anchor not to be used, for a flight that is not.
 bool anchor_at_periapsis(const StateVector& s, const PropagationProblem& p, PeriapsisAnchor& anchor);
 
-// The periapsis of the orbit of s (problem p set up from it) and where s
-// lies from it, for every conic: the anchor's fields as above, tau0 the
-// signed time from the nearest periapsis (within half a period on an
-// ellipse), summed from the universal time equation near periapsis and from
-// Kepler's equation in universal form beyond. Inputs in the units of s and
-// p.mu (length, time). False, with anchor not to be used, when the orbit
-// has no periapsis (mu of 0 or below, a radial or circular orbit), when s
-// lies no farther out than ratio periapsis distances, or when a result is
-// not finite. Notes: (1) the fault flags the arithmetic raises are left for
-// the caller; (2) a ratio of 0 asks for every start.
+// The periapsis of the orbit of a state and where the state lies from it,
+// for every conic: the angular momentum and eccentricity vector from exact
+// products (exact_angular_momentum), tau0 the signed time from the nearest
+// periapsis (within half a period on an ellipse), summed from the universal
+// time equation near periapsis and from Kepler's equation in universal
+// form beyond.
+//
+// Inputs: s (length, length/time); p, the problem set up from it (mu in
+// length^3/time^2); ratio, the fewest periapsis distances s must lie out.
+// Outputs: anchor (see PeriapsisAnchor), in the units of s and p.mu.
+// Returns true when anchor is to be used.
+// Failure: false, with anchor not to be used, when the orbit has no
+// periapsis (mu of 0 or below, a radial or circular orbit), when s lies no
+// farther out than ratio periapsis distances, or when a result is not
+// finite.
+// Notes:
+// 1. The fault flags the arithmetic raises are left for the caller.
+// 2. A ratio of 0 asks for every start.
 bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double ratio,
                       PeriapsisAnchor& anchor);
 

@@ -1,7 +1,6 @@
 #include "propagate/time_equation.h"
 
 #include <cfenv>
-#include <cfloat>
 #include <cmath>
 
 namespace twobody {

@@ -17,26 +17,43 @@ struct WholePeriods {
 // Shorter ones keep the solve from their start as it stands.
 inline constexpr double whole_period_revolutions = 128.0;
 
-// Takes the whole periods out of p.t when p is an ellipse flown for more
+// Takes the whole periods out of the flight of an ellipse flown for more
 // than whole_period_revolutions: t becomes t - k T, with T = 2 pi mu /
 // (-alpha)^1.5 and k the whole number of periods in t, computed with one
-// rounding. Returns false, with periods.count 0 and p unchanged, for any
-// other flight.
+// rounding.
+//
+// Outputs: p.t, less k T (time); periods, k, the psi of a period and the
+// error of the time removed (time_error left at 0 for the caller to set,
+// by removed_time_error).
+// Returns true when periods were taken out.
+// Failure: false, with periods.count 0 and p unchanged, for any other
+// flight.
 bool remove_whole_periods(PropagationProblem& p, WholePeriods& periods);
 
-// Takes out of p.t, the time of a flight from periapsis on an ellipse, the
-// whole number of periods nearest to it, computed as remove_whole_periods
-// does, so that what is left is at most half a period either way: the leg
-// from the nearest periapsis passage, forwards or backwards. Returns false,
-// with periods.count 0 and p unchanged, where that number is 0 or p is no
-// ellipse.
+// Takes out of the time of a flight from periapsis on an ellipse the whole
+// number of periods nearest to it, computed as remove_whole_periods does,
+// so that what is left is at most half a period either way: the leg from
+// the nearest periapsis passage, forwards or backwards.
+//
+// Outputs: p.t, less k T (time); periods, as remove_whole_periods.
+// Returns true when periods were taken out.
+// Failure: false, with periods.count 0 and p unchanged, where that number
+// is 0 or p is no ellipse.
 bool remove_periods_to_nearest_passage(PropagationProblem& p, WholePeriods& periods);
 
-// The period of the ellipse of p (alpha below 0), 2 pi mu / (-alpha)^1.5.
+// The period of the ellipse of a problem.
+//
+// Inputs: p, alpha below 0 (length^2/time^2), mu (length^3/time^2).
+// Returns 2 pi mu / (-alpha)^1.5, in time.
+// Failure: none; an alpha of 0 or above gives an infinity or a NaN.
 double orbital_period(const PropagationProblem& p);
 
-// Whether p is an ellipse flown for more than whole_period_revolutions:
-// t^2 (-alpha)^3 above (2 pi n mu)^2, tested with no square root.
+// Whether a problem is an ellipse flown for more than
+// whole_period_revolutions.
+//
+// Inputs: p. Returns the mask of the lanes where t^2 (-alpha)^3 exceeds
+// (2 pi n mu)^2, tested with no square root (mu above 0).
+// Failure: none.
 template <class Real>
 inline MaskOf<Real> spans_many_revolutions(const ProblemOf<Real>& p) {
     const Real zero = 0.0;
@@ -47,11 +64,18 @@ inline MaskOf<Real> spans_many_revolutions(const ProblemOf<Real>& p) {
 }
 
 // The error of the time removed, k T, less a time shared that scales as
-// the period does (tau0 of a start from periapsis, else 0): the error
-// alpha_rounding of alpha moves both by 1.5 |delta alpha / alpha| of
-// themselves, and so what is flown by 1.5 |delta alpha / alpha| |k T -
-// shared|; the four roundings of T, each of at most half an eps of it, add
-// up to about an eps of k T, as the other sums are counted.
+// the period does.
+//
+// Inputs: p; periods, as taken out; alpha_rounding, the error of alpha
+// (length^2/time^2); shared (time), tau0 of a start from periapsis, else 0.
+// Returns the error of what is flown (time).
+// Failure: none.
+// Notes:
+// 1. The error of alpha moves k T and shared both by 1.5 |delta alpha /
+//    alpha| of themselves, and so what is flown by 1.5 |delta alpha /
+//    alpha| |k T - shared|; the four roundings of T, each of at most half
+//    an eps of it, add up to about an eps of k T, as the other sums are
+//    counted.
 double removed_time_error(const PropagationProblem& p, const WholePeriods& periods, double alpha_rounding,
                           double shared);
 
