@@ -62,7 +62,8 @@ bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, do
     const double newton_step_max = 1.0 / std::sqrt(p.alpha);
     const double margin = (bracketed_pass_limit + 2) * newton_step_max;
     double bound = 0.0;
-    if (!hyperbolic_root_bound(p, sign * psi - margin, bound)) {
+    double estimate = 0.0;
+    if (!hyperbolic_root_bound(p, sign * psi - margin, bound, estimate)) {
         return false;
     }
     const double u = sign * bound;
@@ -70,17 +71,20 @@ bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, do
         return false;
     }
     // The bound stands as a trial beyond the root whose time error is not
-    // known, as one that overflowed.
+    // known, as one that overflowed; the estimate is the next trial.
     TimeEquationEvaluation beyond{};
     beyond.psi = u;
     beyond.finite = false;
-    iteration = BracketedIteration{beyond, start, 0, u, false};
+    iteration = BracketedIteration{beyond, start, 0, estimate, false};
     return true;
 }
 
-bool first_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi, bool& solved) {
-    double estimate = 0.0;
-    if (!newton_near_root(c) && estimate_root(p, estimate) && strictly_inside(c.bracket, estimate)) {
+bool first_continuation_trial(const PropagationProblem& p, const BracketedIteration& iteration, Continuation& c,
+                              double& psi, bool& solved) {
+    // An iteration of no pass has worked the estimate out as its next trial.
+    double estimate = iteration.psi;
+    const bool estimated = iteration.passes == 0 || (!newton_near_root(c) && estimate_root(p, estimate));
+    if (estimated && strictly_inside(c.bracket, estimate)) {
         // A trial that is no step of the iteration: any Newton step from it
         // inside the bracket is taken.
         c.step_before = c.step;
@@ -142,7 +146,7 @@ void continue_solve(const PropagationProblem& p, const StateVector& s, const Bra
     }
     double psi = 0.0;
     bool solved = false;
-    for (bool trial = first_continuation_trial(p, c, psi, solved); trial;
+    for (bool trial = first_continuation_trial(p, iteration, c, psi, solved); trial;
          trial = next_continuation_trial(p.t, c, true, psi, solved)) {
         evaluate_time_equation(p, psi, c.current);
         solved = take_continuation_trial(p.t, c, true);

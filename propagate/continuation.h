@@ -169,8 +169,10 @@ void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& 
 // such steps beyond an upper bound of the root (hyperbolic_root_bound)
 // cannot reach it. iteration then receives, for continue_solve to go on
 // from, an iteration of no pass whose last trial is the bound, beyond the
-// root with its time error unknown (as a trial that overflowed); false
-// otherwise, with iteration as it was. No evaluation is made.
+// root with its time error unknown (as a trial that overflowed), and whose
+// next trial (iteration.psi) is the estimate of the root (NaN where there
+// is none); false otherwise, with iteration as it was. No evaluation is
+// made.
 bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, double psi,
                            BracketedIteration& iteration);
 
@@ -188,12 +190,14 @@ MaskOf<Real> may_fall_short(const ProblemOf<Real>& p, const Real& psi) {
            ((p.alpha * psi) * psi > Real(100.0));
 }
 
-// The first trial of a continuation set up by start_continuation, as
-// next_continuation_trial gives the others: the estimate of the root from
-// the conic's Kepler equation (estimate_root) where it lies strictly inside
-// the bracket, unless the Newton step from the iteration's last trial lies
+// The first trial of a continuation set up by start_continuation from
+// iteration, as next_continuation_trial gives the others: the estimate of
+// the root from the conic's Kepler equation (estimate_root; iteration.psi
+// where the iteration made no pass) where it lies strictly inside the
+// bracket, unless the Newton step from the iteration's last trial lies
 // inside it too and is below 2^-20 of psi; else next_continuation_trial's.
 // The continuation's Newton steps go on from there.
-bool first_continuation_trial(const PropagationProblem& p, Continuation& c, double& psi, bool& solved);
+bool first_continuation_trial(const PropagationProblem& p, const BracketedIteration& iteration, Continuation& c,
+                              double& psi, bool& solved);
 
 }  // namespace twobody

@@ -134,97 +134,69 @@ bool elliptic_root(const PropagationProblem& p, double& psi) {
     return std::isfinite(psi);
 }
 
-// The root on a hyperbola (alpha > 0), from the hyperbolic Kepler equation
-// of the change x = sqrt(alpha) psi of the hyperbolic anomaly:
+// The hyperbolic Kepler equation of a flight (alpha > 0), in the change
+// x = sqrt(alpha) psi of the hyperbolic anomaly:
 //   n t = ec sinh x + es (cosh x - 1) - x,
 // n = alpha^(3/2) / mu, ec = 1 + r0 alpha / mu = e cosh F0 and es = sigma0
-// sqrt(alpha) / mu = e sinh F0. It starts from start.
-bool hyperbolic_root(const PropagationProblem& p, double start, double& psi) {
+// sqrt(alpha) / mu = e sinh F0 (F0 the hyperbolic anomaly at the start).
+struct HyperbolicForm {
+    double root_alpha;  // sqrt(alpha)
+    double n_t;         // n t
+    double ec;
+    double es;
+};
+
+HyperbolicForm hyperbolic_form(const PropagationProblem& p) {
     const double root_alpha = std::sqrt(p.alpha);
     const double n = p.alpha * root_alpha / p.mu;
     const double ec = 1.0 + p.r0 * p.alpha / p.mu;
     const double es = p.sigma0 * root_alpha / p.mu;
-    const double mean_motion_t = n * p.t;
-    const auto derivatives = [=](double x) {
-        const double growth = std::exp(x);
-        const double sinh_x = (growth - 1.0 / growth) / 2.0;
-        const double cosh_x = (growth + 1.0 / growth) / 2.0;
-        const double f = ((ec * sinh_x + es * (cosh_x - 1.0)) - x) - mean_motion_t;
-        const double f1 = (ec * cosh_x + es * sinh_x) - 1.0;
-        const double f2 = ec * sinh_x + es * cosh_x;
-        return Derivatives{f, f1, f2};
-    };
-    double x = start * root_alpha;
-    if (!refine_by_halley(derivatives, x)) {
-        return false;
-    }
-    psi = x / root_alpha;
-    return std::isfinite(psi);
+    return HyperbolicForm{root_alpha, n * p.t, ec, es};
 }
 
-}  // namespace
-
-bool asymptotic_root(const PropagationProblem& p, double& psi) {
-    if (!(p.alpha > 0.0)) {
+// The root |x| of the asymptotic form: for |x| far from zero, sinh |x| and
+// cosh |x| grow as e^|x| / 2, so that n |t| ~ (ec + sign(t) es) e^|x| / 2,
+// which is r0 / sqrt(alpha) + sign(t) sigma0 / alpha + mu / alpha^(3/2)
+// over n. growth receives e^|x|. False where the form gives no |x| above
+// zero.
+bool asymptotic_x(const HyperbolicForm& h, double sign, double& x, double& growth) {
+    const double e_sum = h.ec + sign * h.es;
+    growth = 2.0 * std::fabs(h.n_t) / e_sum;
+    if (!(e_sum > 0.0 && growth > 1.0 && growth <= DBL_MAX)) {
         return false;
     }
-    const double sign = p.t > 0.0 ? 1.0 : -1.0;
-    const double root_alpha = std::sqrt(p.alpha);
-    const double k = p.r0 / root_alpha + sign * p.sigma0 / p.alpha + p.mu / (p.alpha * root_alpha);
-    const double growth = 2.0 * std::fabs(p.t) / k;
-    if (!(k > 0.0 && growth > 1.0 && growth <= DBL_MAX)) {
-        return false;
-    }
-    const double x = std::log(growth);
-    psi = sign * x / root_alpha;
+    x = std::log(growth);
     return true;
 }
 
-bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& bound) {
-    const double sign = p.t > 0.0 ? 1.0 : -1.0;
-    if (!(p.alpha > 0.0 && p.mu > 0.0 && p.r0 > 0.0 && sign * p.sigma0 >= 0.0 && p.t != 0.0)) {
+// The root on a hyperbola from its Kepler equation by Halley steps from x.
+bool hyperbolic_root(const HyperbolicForm& h, double x, double& psi) {
+    const auto derivatives = [h](double x) {
+        const double growth = std::exp(x);
+        const double sinh_x = (growth - 1.0 / growth) / 2.0;
+        const double cosh_x = (growth + 1.0 / growth) / 2.0;
+        const double f = ((h.ec * sinh_x + h.es * (cosh_x - 1.0)) - x) - h.n_t;
+        const double f1 = (h.ec * cosh_x + h.es * sinh_x) - 1.0;
+        const double f2 = h.ec * sinh_x + h.es * cosh_x;
+        return Derivatives{f, f1, f2};
+    };
+    if (!refine_by_halley(derivatives, x)) {
         return false;
     }
-    bound = INFINITY;
-    // With x = sqrt(alpha) |psi|, N = n |t|, ec, es' = sign(t) es as in
-    // hyperbolic_root and E = ec + es': N <= E e^x / 2 at the root, so that
-    // it lies beyond x0 = log(2 N / E); and sinh x >= (e^x - 1) / 2,
-    // cosh x - 1 >= (e^x - 1) / 2 - 1/2 and, beyond x0, x <= q (e^x - 1)
-    // with q = x0 / (e^x0 - 1), so that N >= (E / 2 - q)(e^x - 1) - es' / 2.
-    const double root_alpha = std::sqrt(p.alpha);
-    const double n_t = p.alpha * root_alpha / p.mu * std::fabs(p.t);
-    const double ec = 1.0 + p.r0 * p.alpha / p.mu;
-    const double es = sign * p.sigma0 * root_alpha / p.mu;
-    const double e_sum = ec + es;
-    const double growth = 2.0 * n_t / e_sum;
-    if (growth > 1.0 && std::isfinite(growth)) {
-        const double x0 = std::log(growth);
-        const double q = x0 / (growth - 1.0);
-        const double rate = e_sum / 2.0 - q;
-        if (rate > 0.0) {
-            bound = std::log1p((n_t + es / 2.0) / rate) / root_alpha;
-        }
-    }
-    // Each series term is positive: c1 >= psi, c2 >= psi^2 / 2, c3 >= psi^3
-    // / 6, so that the root lies within that of the cubic form too.
-    double cubic = 0.0;
-    if (!(bound <= within) && cubic_root(p, cubic)) {
-        bound = std::fmin(bound, std::fabs(cubic));
-    }
-    return std::isfinite(bound);
+    psi = x / h.root_alpha;
+    return std::isfinite(psi);
 }
 
-bool estimate_root(const PropagationProblem& p, double& psi) {
-    if (p.t == 0.0 || !(p.mu > 0.0) || !(p.r0 > 0.0)) {
-        return false;
-    }
-    // On a hyperbola, the cubic's root lies beyond the root, and beyond
-    // the asymptotic form's root where r0, sign(t) sigma0 and mu add: the
-    // cubic is not needed where that lies beyond near_parabolic_z.
-    double asymptotic = 0.0;
-    if (p.alpha > 0.0 && p.sigma0 * p.t >= 0.0 && asymptotic_root(p, asymptotic) &&
-        (p.alpha * asymptotic) * asymptotic >= near_parabolic_z) {
-        return hyperbolic_root(p, asymptotic, psi);
+// estimate_root, given the hyperbolic form h of a flight with alpha > 0
+// (else unused), whether its asymptotic form has a root and that root's |x|.
+bool estimate_from(const PropagationProblem& p, const HyperbolicForm& h, bool asymptotic, double x0,
+                   double& psi) {
+    const double sign = p.t > 0.0 ? 1.0 : -1.0;
+    // On a hyperbola, the cubic's root lies beyond the root, and beyond the
+    // asymptotic form's root where r0, sign(t) sigma0 and mu add: the cubic
+    // is not needed where that lies beyond near_parabolic_z.
+    if (asymptotic && p.sigma0 * p.t >= 0.0 && x0 * x0 >= near_parabolic_z) {
+        return hyperbolic_root(h, sign * x0, psi);
     }
     double cubic = 0.0;
     if (!cubic_root(p, cubic)) {
@@ -238,7 +210,60 @@ bool estimate_root(const PropagationProblem& p, double& psi) {
     }
     // From the asymptotic form's root, else (a flight heading in, whose form
     // gives none) from the cubic's.
-    return hyperbolic_root(p, asymptotic_root(p, asymptotic) ? asymptotic : cubic, psi);
+    return hyperbolic_root(h, asymptotic ? sign * x0 : cubic * h.root_alpha, psi);
+}
+
+}  // namespace
+
+bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& bound, double& estimate) {
+    const double sign = p.t > 0.0 ? 1.0 : -1.0;
+    if (!(p.alpha > 0.0 && p.mu > 0.0 && p.r0 > 0.0 && sign * p.sigma0 >= 0.0 && p.t != 0.0)) {
+        return false;
+    }
+    bound = INFINITY;
+    // With x = |x|, N = n |t|, es' = sign(t) es and E = ec + es': N <= E e^x
+    // / 2 at the root, so that it lies beyond the asymptotic form's root x0;
+    // and sinh x >= (e^x - 1) / 2, cosh x - 1 >= (e^x - 1) / 2 - 1/2 and,
+    // beyond x0, x <= q (e^x - 1) with q = x0 / (e^x0 - 1), so that N >=
+    // (E / 2 - q)(e^x - 1) - es' / 2.
+    const HyperbolicForm h = hyperbolic_form(p);
+    const double n_t = std::fabs(h.n_t);
+    const double es = sign * h.es;
+    double x0 = 0.0;
+    double growth = 0.0;
+    const bool asymptotic = asymptotic_x(h, sign, x0, growth);
+    if (asymptotic) {
+        const double q = x0 / (growth - 1.0);
+        const double rate = (h.ec + es) / 2.0 - q;
+        if (rate > 0.0) {
+            bound = std::log1p((n_t + es / 2.0) / rate) / h.root_alpha;
+        }
+    }
+    // Each series term is positive: c1 >= psi, c2 >= psi^2 / 2, c3 >= psi^3
+    // / 6, so that the root lies within that of the cubic form too.
+    double cubic = 0.0;
+    if (!(bound <= within) && cubic_root(p, cubic)) {
+        bound = std::fmin(bound, std::fabs(cubic));
+    }
+    if (!std::isfinite(bound)) {
+        return false;
+    }
+    estimate = NAN;
+    if (bound <= within && !estimate_from(p, h, asymptotic, x0, estimate)) {
+        estimate = NAN;
+    }
+    return true;
+}
+
+bool estimate_root(const PropagationProblem& p, double& psi) {
+    if (p.t == 0.0 || !(p.mu > 0.0) || !(p.r0 > 0.0)) {
+        return false;
+    }
+    const HyperbolicForm h = p.alpha > 0.0 ? hyperbolic_form(p) : HyperbolicForm{};
+    double x0 = 0.0;
+    double growth = 0.0;
+    const bool asymptotic = p.alpha > 0.0 && asymptotic_x(h, p.t > 0.0 ? 1.0 : -1.0, x0, growth);
+    return estimate_from(p, h, asymptotic, x0, psi);
 }
 
 }  // namespace twobody

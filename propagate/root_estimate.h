@@ -15,8 +15,10 @@ namespace twobody {
 // series cut after four terms each. On an ellipse elsewhere, from Kepler's
 // equation of the eccentric anomaly, started from the mean anomaly at the
 // end of the flight; on a hyperbola, from the hyperbolic Kepler equation,
-// started from the root of its asymptotic form (see asymptotic_root); each
-// refined by Halley steps on its closed form.
+// started from the root of its asymptotic form, |t| ~ e^|x| / 2 (r0 /
+// sqrt(alpha) + sign(t) sigma0 / alpha + mu / alpha^(3/2)) for x =
+// sqrt(alpha) psi far from zero; each refined by Halley steps on its closed
+// form.
 // Returns false, psi untouched, where there is no estimate: t of zero, mu
 // or r0 not above zero, a cubic of three real roots, or any step that is
 // not finite.
@@ -34,19 +36,12 @@ bool estimate_root(const PropagationProblem& p, double& psi);
 // zero: a bound from the exponential growth of the hyperbolic functions,
 // and where that is not within the given |psi|, the smaller of it and the
 // root of the cubic form (each series of the time equation at least its
-// first term). False where p is no such flight or neither bound is finite.
+// first term). Where the bound is within, estimate receives estimate_root's
+// estimate (NaN where there is none), worked out from the same terms. False
+// where p is no such flight or neither bound is finite.
 // Notes:
 // 1. The bound is as rounded: a caller that needs it for sure leaves room
 //    of a few units of its last place.
-bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& bound);
-
-// The root x = sqrt(alpha) |psi| of the asymptotic form of the time
-// equation of a hyperbolic flight (alpha > 0): for x far from zero, c1, c2
-// and c3 grow as e^x / 2 over sqrt(alpha), alpha and alpha^(3/2), so that
-// |t| ~ e^x / 2 (r0 / sqrt(alpha) + sign(t) sigma0 / alpha + mu /
-// alpha^(3/2)). Where r0, sign(t) sigma0 and mu add, the root of the full
-// equation lies beyond it. psi receives the signed root (the sign of t).
-// False where the form gives no x above zero.
-bool asymptotic_root(const PropagationProblem& p, double& psi);
+bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& bound, double& estimate);
 
 }  // namespace twobody

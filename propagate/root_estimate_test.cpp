@@ -89,7 +89,8 @@ TEST(RootEstimate, HyperbolicBoundAndFlightsSentOnLieBeyondTheIteration) {
         const SolvedProblem solved = solve(s, t);
         const PropagationProblem& p = solved.problem;
         double bound = 0.0;
-        if (hyperbolic_root_bound(p, 0.0, bound)) {
+        double estimate = 0.0;
+        if (hyperbolic_root_bound(p, 0.0, bound, estimate)) {
             // As rounded: on short flights Cardano's formula loses a few
             // digits to the shift by sigma0 / mu.
             EXPECT_GE(bound * (1.0 + 1e-10), std::fabs(solved.root)) << "case " << k;
