@@ -18,8 +18,14 @@ struct BatchOutputs {
     std::span<int> faults;                 // empty when not wanted
 };
 
-// The end of one problem: its report and faults stored where they are
-// wanted, and its faults added to all raised; true when it was solved.
+// The end of one problem of the batch.
+//
+// Inputs: out; k, the problem's place; solved, report and faults, what its
+// propagation gave.
+// Outputs: out.reports[k] and out.faults[k] where they are wanted;
+// all_raised, with faults added.
+// Returns solved.
+// Failure: none.
 inline bool record_problem(const BatchOutputs& out, std::size_t k, bool solved, const PropagationReport& report,
                            int faults, int& all_raised) {
     if (!out.reports.empty()) {
@@ -32,29 +38,45 @@ inline bool record_problem(const BatchOutputs& out, std::size_t k, bool solved, 
     return solved;
 }
 
-// Each problem through propagate_universal, its flags cleared before it and
-// read after it. Returns the number solved; all_raised receives the union
-// of the problems' faults. The flags are left as the last problem left them.
+// Each problem of the batch through propagate_universal, its flags cleared
+// before it and read after it.
+//
+// Inputs: inputs, as for the batch.
+// Outputs: out, as the batch writes it; inputs[k].psi, written back as the
+// scalar call writes it; all_raised, the union of the problems' faults.
+// Returns the number solved.
+// Failure: each problem's own, in its report and faults.
+// Notes:
+// 1. The flags are left as the last problem left them.
 std::size_t propagate_one_by_one(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised);
 
 // The widths of the lanes: twelve problems in three AVX2 registers of four
 // doubles, or twenty-four in three AVX-512 registers of eight.
 enum class LaneWidth { avx2, avx512 };
 
-// Whether the processor runs propagate_in_lanes with lanes of that width
-// (found at run time), and whether it runs them at all (AVX2).
+// Whether the processor runs propagate_in_lanes with lanes of a width, and
+// whether it runs them at all (AVX2), found at run time.
+//
+// Inputs: width. Returns true where the processor and the build have it.
+// Failure: none; false on a processor or a build without the instructions.
 bool lanes_available(LaneWidth width);
 bool lanes_available();
 
-// The lanes the batch runs, where lanes_available(): AVX2. The lanes of
-// AVX-512 give the same bits but took 1.2 to 2 times as long (bench:
-// lanes_case): the work of the scheduler for one lane (refills, moves of a
-// lane, the continuation's steps, which run in every lane when any lane
-// continues) grows with the lanes, and packs of twenty-four do not stay in
-// registers.
+// The lanes the batch runs, where lanes_available().
+//
+// Returns avx2.
+// Failure: none.
+// Notes:
+// 1. The lanes of AVX-512 give the same bits but took 1.2 to 2 times as
+//    long (bench: lanes_case): the work of the scheduler for one lane
+//    (refills, moves of a lane, the continuation's steps, which run in
+//    every lane when any lane continues) grows with the lanes, and packs of
+//    twenty-four do not stay in registers.
 LaneWidth batch_lane_width();
 
-// "AVX2" or "AVX-512".
+// The name of a width of the lanes.
+//
+// Inputs: width. Returns "AVX2" or "AVX-512". Failure: none.
 const char* lane_width_name(LaneWidth width);
 
 // How many problems the lanes took: solved in them, and of those the ones
@@ -64,15 +86,23 @@ struct LaneCounts {
     std::size_t formed_in_lanes = 0;
 };
 
-// The same as propagate_one_by_one, with the solves of a pack of problems
-// at a time (twelve or twenty-four, as width says) stepped side by side in
-// vector lanes (the kernel's templates over the lane pack, each lane doing
-// exactly the scalar operations, so that every width gives the same bits);
-// a lane is refilled with the next problem as soon as its problem's solve
-// has ended. The states and estimates of solved problems are formed in
-// lanes too, a pack at a time; the set-up and the start of a continuation
-// run through the scalar stages. counts, when given, receives how many the
-// lanes took. Only where lanes_available(width).
+// What propagate_one_by_one gives, bit for bit, with the solves of a pack
+// of problems at a time stepped side by side in vector lanes (the kernel's
+// templates over the lane pack, each lane doing exactly the scalar
+// operations, so that every width gives the same bits).
+//
+// Inputs: inputs, as for the batch; width, twelve or twenty-four lanes, one
+// with lanes_available(width).
+// Outputs: out, inputs[k].psi and all_raised, as propagate_one_by_one;
+// counts, when given, how many the lanes took.
+// Returns the number solved.
+// Failure: each problem's own, in its report and faults.
+// Notes:
+// 1. A lane is refilled with the next problem as soon as its problem's
+//    solve has ended. The states and estimates of solved problems are
+//    formed in lanes too, a pack at a time; the set-up and the start of a
+//    continuation run through the scalar stages.
+// 2. Only where lanes_available(width).
 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised,
                                LaneWidth width, LaneCounts* counts = nullptr);
 

@@ -47,7 +47,15 @@ struct NumericMask<double> {
 template <class Real>
 using MaskOf = typename NumericMask<Real>::type;
 
-// double: the operations as the scalar code writes them.
+// double: the operations of the kernel as the scalar code writes them, one
+// problem at a time; the lane pack gives each the same, lane by lane.
+//
+// select(m, a, b): a where m holds, else b. absolute(x): |x|.
+// square_root(x): sqrt(x). any(m), all(m): m itself, for one lane.
+// finite(x): whether x is finite, |x| <= DBL_MAX, false for a NaN, as
+// std::isfinite.
+// Failure: none; each raises the flags its IEEE operation raises (a
+// square root below 0, a NaN and the invalid-operation flag).
 inline double select(bool m, double a, double b) {
     return m ? a : b;
 }
@@ -66,13 +74,16 @@ inline bool any(bool m) {
 inline bool all(bool m) {
     return m;
 }
-// Whether x is finite: |x| <= DBL_MAX, false for a NaN, as std::isfinite.
 inline bool finite(double x) {
     return std::fabs(x) <= DBL_MAX;
 }
 
-// z quartered n times, until |z| <= 1, and n; 0 and n = 0 for a z that is
-// not finite.
+// z brought into [-1, 1] by quartering.
+//
+// Inputs: z.
+// Outputs: n, the times it was quartered.
+// Returns z / 4^n, exact, the first with |z| <= 1.
+// Failure: 0, with n = 0, for a z that is not finite.
 inline double quartered(double z, double& n) {
     n = 0.0;
     if (!finite(z)) {
@@ -85,10 +96,17 @@ inline double quartered(double z, double& n) {
     return z;
 }
 // The largest lane of n, as a count.
+//
+// Inputs: n, a whole number in each lane. Returns the largest.
+// Failure: none.
 inline int largest_lane(double n) {
     return static_cast<int>(n);
 }
 // f of each lane.
+//
+// Inputs: f, a function of three doubles; x, y, z.
+// Returns f(x, y, z) in each lane.
+// Failure: none of its own.
 template <class F>
 inline double each_lane(F f, double x, double y, double z) {
     return f(x, y, z);
