@@ -101,7 +101,8 @@ Real doublings_time_error(const Real& psi, const Real& alpha, const Real& mu) {
 // p with the solution ev of the time equation and its coefficients fg: the
 // larger of the position's error relative to its size and the velocity's
 // relative to its own, from
-//   1. the time error left, with the rounding of the largest terms of the
+//   1. the time error left (none where the state was taken back by it: see
+//      time_left_flown), with the rounding of the largest terms of the
 //      time equation and the series' phase error grown by the doublings
 //      (doublings_time_error);
 //   2. the rounding of alpha, which shifts the mean motion (or, where z is
@@ -142,7 +143,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // The time error (1, 2): the rounding of the time equation's largest
     // terms, and what the doublings make of the series' rounding.
     const Real x = absolute(ev.psi) * square_root(absolute(alpha));
-    const Real time_terms = absolute(mu * ev.c3) + absolute(r0 * ev.c1) + absolute(sigma0 * ev.c2) + absolute(t);
+    const Real time_terms = time_equation_terms(p, ev);
     const Real time_equation_part = eps * time_terms;
     const Real doublings_part = doublings_time_error(ev.psi, alpha, mu);
     const Real time_rounding = time_equation_part + doublings_part;
@@ -160,7 +161,9 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real v0 = vector_length(s.vx, s.vy, s.vz);
     const Real alpha_error = select(inherited.alpha >= zero, inherited.alpha, alpha_rounding(r0, v0, mu));
     const Real alpha_time_error = alpha_error * alpha_terms;
-    const Real time_error = absolute(ev.dt) + time_rounding + inherited.time + alpha_time_error;
+    // The time the solve leaves, unless the state was taken back by it.
+    const Real time_left = select(time_left_flown(p, ev), zero, absolute(ev.dt));
+    const Real time_error = time_left + time_rounding + inherited.time + alpha_time_error;
 
     // The errors of position and velocity (3).
     const Real r1 = vector_length(output.rx, output.ry, output.rz);
@@ -214,7 +217,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
             const bool position = !(velocity_error > position_error);
             const double time_scale = position ? v1 / r1 : acceleration / v1;
             const double sums = position ? eps * position_terms / r1 : eps * velocity_terms / v1;
-            terms->time_left = std::fabs(ev.dt) * time_scale;
+            terms->time_left = time_left * time_scale;
             terms->time_equation = time_equation_part * time_scale;
             terms->f_and_g = sums;
             terms->doublings = doublings_part * time_scale;

@@ -1,6 +1,8 @@
 // The new state from the f and g functions of the solved time equation.
 #pragma once
 
+#include <cfloat>
+
 #include "propagate/orbit_geometry.h"
 #include "propagate/time_equation.h"
 
@@ -25,13 +27,63 @@ inline LagrangeOf<Real> lagrange_coefficients(const ProblemOf<Real>& p, const Ev
     return LagrangeOf<Real>{f_minus_1, ev.g, f_dot, g_dot_minus_1};
 }
 
+// Whether the time error that the solve ev of p leaves is flown off by
+// fly_time_left. psi is a double: a unit in its last place moves the time
+// by about eps |psi| r, up to x eps of the time (x = |psi| sqrt|alpha|, 20
+// to 40 far out on a hyperbola), and as the roundings of z and of the
+// doublings move the computed time between neighbouring psi, a solve ends
+// up to a few such units from its root. That time error is flown off where
+// it is known to more than a digit (above four roundings of the time
+// equation's terms) and lies within eight units of psi's last place
+// (solves end within five on the reference flights), so that the time
+// error of a solve that stopped short of its root stays in the state and
+// in its estimate.
+template <class Real>
+MaskOf<Real> time_left_flown(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev) {
+    const Real left = absolute(ev.dt);
+    const MaskOf<Real> known = left > Real(4.0 * DBL_EPSILON) * time_equation_terms(p, ev);
+    const MaskOf<Real> unresolved = left <= Real(8.0 * DBL_EPSILON) * (absolute(ev.psi) * ev.r);
+    return known & unresolved;
+}
+
+// The state output, at the time of ev's psi, taken in the lanes of flown
+// to the time asked for, dt = ev.dt earlier, by the first terms of its
+// Taylor series: r - dt v and v + dt mu r / |r|^3. What the series leaves,
+// a relative dt^2 mu / |r|^3, is far below rounding for the time of a few
+// units of psi's last place. The other lanes keep their state and raise
+// nothing.
+template <class Real>
+void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const MaskOf<Real>& flown,
+                   StateOf<Real>& output) {
+    if (!any(flown)) {
+        return;
+    }
+    // The other lanes work on the unit circle.
+    const Real zero = 0.0;
+    const Real one = 1.0;
+    const StateOf<Real> end{select(flown, output.rx, one),  select(flown, output.ry, zero),
+                            select(flown, output.rz, zero), select(flown, output.vx, zero),
+                            select(flown, output.vy, one),  select(flown, output.vz, zero)};
+    const Real dt = select(flown, ev.dt, zero);
+    const Real mu = select(flown, p.mu, one);
+    const Real r1 = vector_length(end.rx, end.ry, end.rz);
+    const Real pull = dt * (((mu / r1) / r1) / r1);
+    output = StateOf<Real>{select(flown, end.rx - dt * end.vx, output.rx),
+                           select(flown, end.ry - dt * end.vy, output.ry),
+                           select(flown, end.rz - dt * end.vz, output.rz),
+                           select(flown, end.vx + pull * end.rx, output.vx),
+                           select(flown, end.vy + pull * end.ry, output.vy),
+                           select(flown, end.vz + pull * end.rz, output.vz)};
+}
+
 // The state at the end of the flight of p from s, solved by ev with the
 // coefficients fg: for each axis P = (V0 G + P0 (F - 1)) + P0, and
 // V = (V0 (G-dot - 1) + P0 F-dot) + V0, the initial component added last;
 // from periapsis (the lanes of from_periapsis) V = V0 G-dot + P0 F-dot with
 // G-dot = rp s0 / r whole, so that a velocity far smaller than the one at
-// periapsis does not come out as a difference of that one with itself.
-// output may be s.
+// periapsis does not come out as a difference of that one with itself;
+// then, in the lanes of time_left_flown, taken back by the time error the
+// solve leaves (fly_time_left). output may be s.
 template <class Real>
 void state_from_f_and_g(const StateOf<Real>& s, const ProblemOf<Real>& p, const EvaluationOf<Real>& ev,
                         const LagrangeOf<Real>& fg, const MaskOf<Real>& from_periapsis, StateOf<Real>& output) {
@@ -56,6 +108,7 @@ void state_from_f_and_g(const StateOf<Real>& s, const ProblemOf<Real>& p, const 
         vz = select(from_periapsis, s.vz * g_dot + s.rz * fg.f_dot, vz);
     }
     output = StateOf<Real>{rx, ry, rz, vx, vy, vz};
+    fly_time_left(p, ev, time_left_flown(p, ev), output);
 }
 
 }  // namespace twobody

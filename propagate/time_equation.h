@@ -44,6 +44,13 @@ inline constexpr double s4_series_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0
 inline constexpr int series_terms = 7;
 static_assert(std::size(q_series_divisors) == series_terms && std::size(s4_series_divisors) == series_terms);
 
+// The largest terms of the time equation at ev, |mu c3| + |r0 c1| +
+// |sigma0 c2| + |t|: its time error rounds to about eps of these.
+template <class Real>
+Real time_equation_terms(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev) {
+    return absolute(p.mu * ev.c3) + absolute(p.r0 * ev.c1) + absolute(p.sigma0 * ev.c2) + absolute(p.t);
+}
+
 // Works out r0, sigma0 and alpha of input. False, with the fault flags
 // raised, for an initial position of zero length (a division by zero; an
 // invalid operation when mu is zero too) or a state whose set-up overflows.

@@ -120,7 +120,11 @@ void expect_every_flight_solved_to_its_conditioning(const char* table) {
 // Regression: flights heading in from far out lost digits as the square of
 // the distance ratio and more (through a periapsis from 1e5 periapsis
 // distances, 2.7e6 times their conditioning), and 37% of such flights were
-// refused, a third of them accurate to 1e-15.
+// refused, a third of them accurate to 1e-15. Regression (very_far,
+// very_far_outbound, inbound_short): hyperbolas flown to or from 1e3 to
+// 1e15 periapsis distances came out up to 106 times their conditioning,
+// the state formed at the time of the solved psi, which lies a few units
+// of its last place, x eps of the time, from the root.
 TEST(PropagationFlybyAccuracy, EveryFlybyIsSolvedToItsConditioning) {
     expect_every_flight_solved_to_its_conditioning("propagation_flybys.tsv");
 }

@@ -212,17 +212,75 @@ def falling_in(rng):
     return flight(rng, rp, e, mu, nu0, nu1)
 
 
+def anomaly_at_far_distance(rp, e, distance, branch):
+    """True anomaly (radians, a 70-digit mpf) at distance on the outgoing
+    (+1) or incoming (-1) branch of the hyperbola (rp, e), from its
+    hyperbolic anomaly: far out, the double that anomaly_at_distance gives
+    cannot tell 1e12 periapsis distances from 1e15."""
+    with mp.workdps(BASE_DPS + 20):
+        e = mp.mpf(e)
+        f = mp.acosh((1 + mp.mpf(distance) / rp * (e - 1)) / e)
+        return branch * 2 * mp.atan(mp.sqrt((e + 1) / (e - 1)) * mp.tanh(f / 2))
+
+
+def very_far(rng):
+    """Hyperbolas started 1e12..1e15 periapsis distances out (a hyperbolic
+    anomaly of about 28 to 36), heading in or out, flown to within a factor
+    of 5 of that distance on their branch: the solve, from periapsis or from
+    the start, sweeps an x of about 30, and a unit in the last place of its
+    psi moves the time by some 30 of the time's own."""
+    mu, rp = pick_units(rng)
+    e = hyperbolic_e(rng)
+    s = 1 if rng.random() < 0.5 else -1
+    r0 = rp * 10 ** rng.uniform(12.0, 15.0)
+    if rng.random() < 0.5:
+        nu0 = anomaly_at_far_distance(rp, e, r0, -s)
+        nu1 = anomaly_at_far_distance(rp, e, r0 * rng.uniform(0.2, 1.0), -s)
+    else:
+        nu0 = anomaly_at_far_distance(rp, e, r0, s)
+        nu1 = anomaly_at_far_distance(rp, e, r0 * rng.uniform(1.0, 5.0), s)
+    return flight(rng, rp, e, mu, nu0, nu1)
+
+
+def very_far_outbound(rng):
+    """From at or within a few degrees of periapsis out to 1e12..1e15
+    periapsis distances, either way in time."""
+    mu, rp = pick_units(rng)
+    e = hyperbolic_e(rng)
+    s = 1 if rng.random() < 0.5 else -1
+    nu1 = anomaly_at_far_distance(rp, e, rp * 10 ** rng.uniform(12.0, 15.0), s)
+    return flight(rng, rp, e, mu, s * rng.uniform(-5.0, 15.0) * DEG, nu1)
+
+
+def inbound_short(rng):
+    """Heading in from 1e3..1e8 periapsis distances by a short flight, to
+    0.3..0.999 of that distance: flown from periapsis, out to an x of 3 to
+    19."""
+    mu, rp = pick_units(rng)
+    e = hyperbolic_e(rng)
+    s = 1 if rng.random() < 0.5 else -1
+    r0 = rp * 10 ** rng.uniform(3.0, 8.0)
+    nu0 = anomaly_at_far_distance(rp, e, r0, -s)
+    nu1 = anomaly_at_far_distance(rp, e, r0 * rng.uniform(0.3, 0.999), -s)
+    return flight(rng, rp, e, mu, nu0, nu1)
+
+
 FLYBY_FAMILIES = [
-    # name, drawing function, count
-    ("outbound", outbound, 50),
-    ("inbound", inbound, 50),
-    ("through_planetary", through_planetary, 60),
-    ("through_canonical", through_canonical, 60),
-    ("near_collision", near_collision, 40),
-    ("near_parabolic", near_parabolic, 50),
-    ("eccentric_ellipse", eccentric_ellipse, 25),
-    ("below_threshold", below_threshold, 60),
-    ("falling_in", falling_in, 40),
+    # name, drawing function, count, digits beyond the working precision
+    # (a start or end 1e12 or more periapsis distances out cancels more
+    # than the flight's own ratio)
+    ("outbound", outbound, 50, 0),
+    ("inbound", inbound, 50, 0),
+    ("through_planetary", through_planetary, 60, 0),
+    ("through_canonical", through_canonical, 60, 0),
+    ("near_collision", near_collision, 40, 0),
+    ("near_parabolic", near_parabolic, 50, 0),
+    ("eccentric_ellipse", eccentric_ellipse, 25, 0),
+    ("below_threshold", below_threshold, 60, 0),
+    ("falling_in", falling_in, 40, 0),
+    ("very_far", very_far, 60, 30),
+    ("very_far_outbound", very_far_outbound, 40, 30),
+    ("inbound_short", inbound_short, 60, 30),
 ]
 
 
@@ -258,11 +316,12 @@ def reference(r0, v0, mu, t, dps, record):
 
 def table_rows(cases, record, extra_columns, more_dps=0):
     """The rows of cases, worked at working_dps(ratio) and more_dps digits
-    more (for flights whose own amplification is large)."""
+    more (for flights whose own amplification is large), or the case's own
+    more digits where it gives them (a seventh field)."""
     rows = []
-    for name, r0, v0, mu, t, extra in cases:
+    for name, r0, v0, mu, t, extra, *own_more_dps in cases:
         ratio, e = distance_ratio(r0, v0, mu, t)
-        dps = working_dps(ratio) + more_dps
+        dps = working_dps(ratio) + (own_more_dps[0] if own_more_dps else more_dps)
         r1, v1 = reference(r0, v0, mu, t, dps, record)
         sens = universal.one_ulp_sensitivity(r0, v0, mu, t, dps)
         values = {"ratio": ratio, "e": e, "sensitivity": sens}
@@ -282,10 +341,10 @@ REVOLUTION_EXTRA = ["revolutions", "e", "sensitivity"]
 def table_flybys(out, record):
     rng = random.Random(20261222)
     cases, counts = [], {}
-    for name, draw, count in FLYBY_FAMILIES:
+    for name, draw, count, more_dps in FLYBY_FAMILIES:
         for _ in range(count):
             r0, v0, mu, t = draw(rng)
-            cases.append((name, r0, v0, mu, t, {}))
+            cases.append((name, r0, v0, mu, t, {}, more_dps))
             counts[name] = counts.get(name, 0) + 1
     rows = table_rows(cases, record, FLYBY_EXTRA)
     tables.write_table(os.path.join(out, "propagation_flybys.tsv"), STATE_COLUMNS + FLYBY_EXTRA, rows)
