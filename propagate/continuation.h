@@ -43,16 +43,26 @@ using Continuation = ContinuationOf<double>;
 
 // The part of the bound of the root that holds for sure: the bound is at
 // least 2|t|/r0, since the periapsis is no farther than r0, and only a psi
-// beyond that needs it worked out; and whether psi lies within it.
+// beyond that needs it worked out.
+//
+// Inputs: t (time); r0, the start's distance (length).
+// Returns 2|t|/r0 (time/length).
+// Failure: none.
 template <class Real>
 inline Real sure_root_bound(const Real& t, const Real& r0) {
     return Real(2.0) * absolute(t) / r0;
 }
+// Whether psi (time/length) lies within sure_bound, sure_root_bound's.
+//
+// Returns true for |psi| not above it. Failure: none; a NaN psi lies within.
 inline bool within_sure_root_bound(double psi, double sure_bound) {
     return !(std::fabs(psi) > sure_bound);
 }
 
-// a where m is true, else b, field by field.
+// Two evaluations merged by a mask.
+//
+// Inputs: m; a, b. Returns a where m is true, else b, field by field.
+// Failure: none.
 template <class Real>
 EvaluationOf<Real> select(const MaskOf<Real>& m, const EvaluationOf<Real>& a, const EvaluationOf<Real>& b) {
     return EvaluationOf<Real>{select(m, a.psi, b.psi), select(m, a.s0, b.s0), select(m, a.c1, b.c1),
@@ -60,11 +70,17 @@ EvaluationOf<Real> select(const MaskOf<Real>& m, const EvaluationOf<Real>& a, co
                               select(m, a.dt, b.dt),   select(m, a.r, b.r),   select(m, a.finite, b.finite)};
 }
 
-// Takes in the evaluation c.current of the trial in the lanes of going: one
-// that overflowed lies beyond the root and narrows the bracket there; a
-// finite one may be the best so far, and narrows the bracket. Returns the
-// lanes now solved: on a time error of zero, or on a Newton correction
-// below the rounding of psi.
+// Takes in the evaluation of a continuation's trial.
+//
+// Inputs: t (time); c.current, the evaluation of the trial; going, the
+// lanes stepping.
+// Outputs: c: its evaluations counted; its bracket narrowed (narrow_beyond
+// for a trial that overflowed, which lies beyond the root; narrow for a
+// finite one); its best evaluation, where the trial's time error is the
+// smallest so far.
+// Returns the lanes now solved: on a time error of zero, or on a Newton
+// correction below the rounding of psi.
+// Failure: none of its own; the lanes not solved go on.
 template <class Real>
 MaskOf<Real> take_continuation_trial(const Real& t, ContinuationOf<Real>& c, const MaskOf<Real>& going) {
     using Mask = MaskOf<Real>;
@@ -86,15 +102,21 @@ MaskOf<Real> take_continuation_trial(const Real& t, ContinuationOf<Real>& c, con
     return dt_zero | below_rounding;
 }
 
-// The next trial psi of the continuation in the lanes of going: a Newton
-// step from c.current where it lies inside the bracket and shrinks fast
-// enough (to half the step before, or any while the far side is unbounded),
-// else a split of the bracket: an expansion away from zero while the far
-// side is unbounded, a geometric mean while the bounds differ by orders of
-// magnitude, else the midpoint. Returns the lanes with a trial; the others
-// have ended, solved (in solved) where no double is left inside the bracket
-// and a finite evaluation was made, unsolved there otherwise or after
-// continuation_evaluation_limit evaluations.
+// The next trial of the continuation: a Newton step from c.current where
+// it lies inside the bracket and shrinks fast enough (to half the step
+// before, or any while the far side is unbounded), else a split of the
+// bracket: an expansion away from zero while the far side is unbounded, a
+// geometric mean while the bounds differ by orders of magnitude, else the
+// midpoint.
+//
+// Inputs: t (time); c; going, the lanes stepping.
+// Outputs: psi, the next trial (time/length), in the lanes with one; c's
+// last two steps; solved, the lanes that ended solved: no double is left
+// inside the bracket and a finite evaluation was made.
+// Returns the lanes with a trial.
+// Failure: the lanes that end unsolved: no double left inside the bracket
+// and no finite evaluation, or continuation_evaluation_limit evaluations
+// made.
 template <class Real>
 MaskOf<Real> next_continuation_trial(const Real& t, ContinuationOf<Real>& c, const MaskOf<Real>& going, Real& psi,
                                      MaskOf<Real>& solved) {
@@ -143,45 +165,73 @@ MaskOf<Real> next_continuation_trial(const Real& t, ContinuationOf<Real>& c, con
     return trial;
 }
 
-// Takes the bracketed iteration's result for the flight of s, as solved
-// when it is solved within the bound of the root; otherwise solves the time
-// equation from there by the safeguarded continuation (take_continuation_trial
-// and next_continuation_trial, never beyond the bound of the root), to
-// double precision. Trials that overflow only narrow the bracket.
+// The end of the solve: the bracketed iteration's result, as solved when it
+// is solved within the bound of the root (root_bound); otherwise the time
+// equation solved from there by the safeguarded continuation
+// (start_continuation, first_continuation_trial, then
+// evaluate_time_equation, take_continuation_trial and
+// next_continuation_trial in turn, end_continuation), never beyond the
+// bound of the root, to double precision.
+//
+// Inputs: p, the problem; s, its start (length, length/time); iteration,
+// the bracketed iteration's result.
+// Outputs: solution: the final evaluation, the evaluations in all, the psi
+// to write back and whether it is solved.
+// Failure: solution.solved false: the continuation ended unsolved.
+// Notes:
+// 1. Trials that overflow only narrow the bracket.
 void continue_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                     TimeEquationSolution& solution);
 
 // continue_solve in steps, for a caller that evaluates the trials itself
-// (side by side with other problems', say): start_continuation gives
-// solution and false where the iteration's result stands, else sets c up
-// and gives true; the caller then steps c with next_continuation_trial,
-// evaluations into c.current and take_continuation_trial until it ends, and
-// end_continuation gives solution, bit for bit continue_solve's.
+// (side by side with other problems', say).
+//
+// start_continuation: inputs as continue_solve's. Outputs: solution, where
+// the iteration's result stands; else c, set up. Returns true when the
+// continuation is to run. Failure: none of its own.
+// The caller then steps c with first_continuation_trial, then
+// next_continuation_trial, evaluations into c.current and
+// take_continuation_trial until it ends.
+// end_continuation: inputs c and solved, where the steps ended. Outputs:
+// solution, bit for bit continue_solve's. Failure: solution.solved false
+// where the continuation ended unsolved.
 bool start_continuation(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                         Continuation& c, TimeEquationSolution& solution);
 void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& solution);
 
 // Whether the bracketed iteration from psi is sure to end short of the root
-// of the hyperbolic flight p (alpha > 0): where r0, sign(t) sigma0 and mu
-// are none below zero, t(psi) / t'(psi) is less than 1/sqrt(alpha) on the
-// side of t, so each of the iteration's Newton steps from beyond the root
-// shortens psi by less than that; a start more than bracketed_pass_limit + 2
-// such steps beyond an upper bound of the root (hyperbolic_root_bound)
-// cannot reach it. iteration then receives, for continue_solve to go on
-// from, an iteration of no pass whose last trial is the bound, beyond the
+// of a hyperbolic flight: where r0, sign(t) sigma0 and mu are none below
+// zero, t(psi) / t'(psi) is less than 1/sqrt(alpha) on the side of t, so
+// each of the iteration's Newton steps from beyond the root shortens psi by
+// less than that; a start more than bracketed_pass_limit + 2 such steps
+// beyond an upper bound of the root (hyperbolic_root_bound) cannot reach
+// it.
+//
+// Inputs: p, alpha above 0; start, the starting bracket; psi, the start
+// (time/length).
+// Outputs: iteration, when it falls short, for continue_solve to go on
+// from: an iteration of no pass whose last trial is the bound, beyond the
 // root with its time error unknown (as a trial that overflowed), and whose
 // next trial (iteration.psi) is the estimate of the root (NaN where there
-// is none); false otherwise, with iteration as it was. No evaluation is
-// made.
+// is none).
+// Returns true when it falls short.
+// Failure: false otherwise, with iteration as it was.
+// Notes:
+// 1. No evaluation of the time equation is made.
 bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, double psi,
                            BracketedIteration& iteration);
 
-// Whether iteration_falls_short may find the flight of p from psi short of
-// its root, as a test with no square root: it needs a hyperbolic flight with
-// sigma0 of the sign of t (or 0), mu not below 0, and psi on the side of t
-// more than 12 steps of 1/sqrt(alpha) from zero (the bound of the root lies
-// on that side); the test asks for 10 (alpha psi^2 above 100), which
-// rounding cannot carry past 12.
+// Whether iteration_falls_short may find a flight short of its root, as a
+// test with no square root.
+//
+// Inputs: p; psi, the start (time/length).
+// Returns the mask of the lanes of a hyperbolic flight with sigma0 of the
+// sign of t (or 0), mu not below 0, and psi on the side of t more than 10
+// steps of 1/sqrt(alpha) from zero (alpha psi^2 above 100).
+// Failure: none.
+// Notes:
+// 1. iteration_falls_short needs 12 such steps (the bound of the root lies
+//    on that side); rounding cannot carry a psi the test passes past 12.
 template <class Real>
 MaskOf<Real> may_fall_short(const ProblemOf<Real>& p, const Real& psi) {
     const Real zero = 0.0;
@@ -190,13 +240,20 @@ MaskOf<Real> may_fall_short(const ProblemOf<Real>& p, const Real& psi) {
            ((p.alpha * psi) * psi > Real(100.0));
 }
 
-// The first trial of a continuation set up by start_continuation from
-// iteration, as next_continuation_trial gives the others: the estimate of
-// the root from the conic's Kepler equation (estimate_root; iteration.psi
-// where the iteration made no pass) where it lies strictly inside the
-// bracket, unless the Newton step from the iteration's last trial lies
-// inside it too and is below 2^-20 of psi; else next_continuation_trial's.
-// The continuation's Newton steps go on from there.
+// The first trial of a continuation set up by start_continuation, as
+// next_continuation_trial gives the others: the estimate of the root from
+// the conic's Kepler equation (estimate_root; iteration.psi where the
+// iteration made no pass) where it lies strictly inside the bracket,
+// unless the Newton step from the iteration's last trial lies inside it too
+// and is below 2^-20 of psi; else next_continuation_trial's.
+//
+// Inputs: p; iteration; c, as start_continuation set it up.
+// Outputs: psi, the trial (time/length); c's steps; solved, as
+// next_continuation_trial's.
+// Returns true when there is a trial.
+// Failure: as next_continuation_trial.
+// Notes:
+// 1. The continuation's Newton steps go on from there.
 bool first_continuation_trial(const PropagationProblem& p, const BracketedIteration& iteration, Continuation& c,
                               double& psi, bool& solved);
 

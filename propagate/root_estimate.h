@@ -7,9 +7,9 @@
 
 namespace twobody {
 
-// Estimates the root psi of the time equation of p (psi in
-// sqrt(length), the universal variable; t in time units).
-// Near a parabola (where alpha psi^2 at the root of the cubic form, the
+// Estimates the root psi of the time equation of p.
+//
+// Method: near a parabola (where alpha psi^2 at the root of the cubic form, the
 // equation with alpha = 0, is below 1 in size), from the root of that cubic,
 // the Barker-like form of the time equation, refined on the equation's
 // series cut after four terms each. On an ellipse elsewhere, from Kepler's
@@ -19,7 +19,11 @@ namespace twobody {
 // sqrt(alpha) + sign(t) sigma0 / alpha + mu / alpha^(3/2)) for x =
 // sqrt(alpha) psi far from zero; each refined by Halley steps on its closed
 // form.
-// Returns false, psi untouched, where there is no estimate: t of zero, mu
+// Inputs: p, the problem (t in time, r0 in length, alpha in
+// length^2/time^2, mu in length^3/time^2).
+// Outputs: psi, the estimate (time/length).
+// Returns true when psi is written.
+// Failure: false, psi untouched, where there is no estimate: t of zero, mu
 // or r0 not above zero, a cubic of three real roots, or any step that is
 // not finite.
 // Notes:
@@ -32,13 +36,18 @@ namespace twobody {
 bool estimate_root(const PropagationProblem& p, double& psi);
 
 // An upper bound of |psi| at the root of the time equation of a hyperbolic
-// flight p (alpha > 0) on which r0, sign(t) sigma0 and mu are none below
-// zero: a bound from the exponential growth of the hyperbolic functions,
+// flight: a bound from the exponential growth of the hyperbolic functions,
 // and where that is not within the given |psi|, the smaller of it and the
 // root of the cubic form (each series of the time equation at least its
-// first term). Where the bound is within, estimate receives estimate_root's
-// estimate (NaN where there is none), worked out from the same terms. False
-// where p is no such flight or neither bound is finite.
+// first term).
+//
+// Inputs: p, alpha above 0, with r0, sign(t) sigma0 and mu none below
+// zero; within, the |psi| (time/length) the caller compares the bound with.
+// Outputs: bound (time/length); estimate, where the bound is within,
+// estimate_root's estimate (NaN where there is none), worked out from the
+// same terms.
+// Returns true when bound is written.
+// Failure: false where p is no such flight or neither bound is finite.
 // Notes:
 // 1. The bound is as rounded: a caller that needs it for sure leaves room
 //    of a few units of its last place.
