@@ -33,11 +33,18 @@ struct PreparedPropagation {
 };
 
 // prepare_propagation of flights in lanes where it takes its plain path:
-// for flights set up from s, mu, t and the caller's psi (given) whose
-// set-up succeeds, that are not flown from periapsis, take out no whole
-// periods, and that the bracketed iteration may not leave short of the
-// root, the returned lanes, with problem p, starting bracket b and psi as
-// prepare_propagation gives them. The other lanes need the scalar stages.
+// set_up_distance and set_up_alpha, then the tests set_up_succeeded,
+// heads_for_periapsis_from_far, spans_many_revolutions and may_fall_short,
+// and starting_bracket and starting_psi.
+//
+// Inputs: s (length, length/time), mu (length^3/time^2), t (time) and
+// given, the caller's psi (time/length), in each lane.
+// Outputs: p, b and psi, the problem, starting bracket and starting psi as
+// prepare_propagation gives them, in the lanes returned.
+// Returns the lanes whose set-up succeeds, that are not flown from
+// periapsis, take out no whole periods, and that the bracketed iteration
+// may not leave short of the root.
+// Failure: none of its own; the other lanes need the scalar stages.
 template <class Real>
 MaskOf<Real> prepare_plain_propagation(const StateOf<Real>& s, const Real& mu, const Real& t, const Real& given,
                                        ProblemOf<Real>& p, BracketOf<Real>& b, Real& psi) {
@@ -58,28 +65,50 @@ MaskOf<Real> prepare_plain_propagation(const StateOf<Real>& s, const Real& mu, c
     return set_up & !far & !many_revolutions & !short_of_root;
 }
 
-// The initial state of the problem solved for input: the anchor's periapsis
-// when it was re-anchored, else input's own state.
+// The initial state of the problem solved for a flight.
+//
+// Inputs: prepared; input. Returns the anchor's periapsis when it was
+// re-anchored, else input's own state.
+// Failure: none.
 inline const StateVector& solved_start(const PreparedPropagation& prepared, const PropagationInput& input) {
     return prepared.anchored ? prepared.anchor.periapsis : input.state;
 }
 
-// Sets up the problem of input; for a flight that heads in from far out,
-// re-anchors it at periapsis (the problem is then the flight from periapsis
-// by tau0 + t); and takes the whole periods out of a flight of many
-// revolutions of an ellipse.
-// Returns false, with the fault flags raised, when the set-up faults (an
-// initial position of zero length, a state whose set-up overflows). A set-up
-// that succeeds raises none but what its trial evaluations raise.
+// The set-up of a flight: set_up_problem, then prepare_set_up_propagation.
+//
+// Inputs: input, as for propagate_universal.
+// Outputs: prepared, the flight made ready for its solve.
+// Returns true when the set-up succeeds.
+// Failure: false, with the fault flags raised, when the set-up faults (an
+// initial position of zero length, a state whose set-up overflows).
+// Notes:
+// 1. A set-up that succeeds raises none but what its trial evaluations
+//    raise.
 bool prepare_propagation(const PropagationInput& input, PreparedPropagation& prepared);
 
-// prepare_propagation after its set-up: prepared.problem holds the problem
-// of input as set_up_problem sets it up (successfully), and the rest of
-// prepared receives what prepare_propagation gives.
+// prepare_propagation after its set-up: for a flight that heads in from
+// far out, re-anchors it at periapsis (anchor_at_periapsis; the problem is
+// then the flight from periapsis by tau0 + t); takes the whole periods out
+// of a flight of many revolutions of an ellipse (remove_whole_periods or
+// remove_periods_to_nearest_passage, removed_time_error); and sets the
+// starting bracket and psi (starting_bracket; starting_psi, the caller's psi
+// carried over to the problem solved, or the root of the hyperbolic Kepler
+// equation from periapsis).
+//
+// Inputs: input; prepared.problem, the problem of input as set_up_problem
+// sets it up (successfully).
+// Outputs: the rest of prepared, as prepare_propagation gives it.
+// Failure: none of its own.
 void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagation& prepared);
 
-// The errors the solve of prepared inherits from the flight of input (of
-// whole periods taken out, of the time and state at periapsis).
+// The errors the solve of a prepared flight inherits from the flight of
+// input: of the whole periods taken out, of the time and state at
+// periapsis.
+//
+// Inputs: prepared; input.
+// Returns them (see InheritedErrors): times in time, alpha's rounding in
+// length^2/time^2, the state's error relative.
+// Failure: none.
 inline InheritedErrors inherited_errors(const PreparedPropagation& prepared, const PropagationInput& input) {
     const double time_error = prepared.periods.time_error;
     if (!prepared.anchored) {
@@ -99,18 +128,30 @@ inline InheritedErrors inherited_errors(const PreparedPropagation& prepared, con
     return InheritedErrors{tau_error, anchor.alpha_rounding, true, anchor.state_error, time_error};
 }
 
-// The state at the end of the solved flight of p from s (solved by ev) into
-// output, and its estimated relative error: the faults that forming the
-// state raises are kept in faults, those of the estimate dropped; terms,
-// when given, receives the estimate's terms.
+// The state at the end of a solved flight and its estimate:
+// lagrange_coefficients, state_from_f_and_g and estimate_error.
+//
+// Inputs: s, the start of the problem solved (length, length/time); p; ev,
+// the evaluation that solved it; inherited, as inherited_errors gives.
+// Outputs: output, the state (length, length/time); faults, keeping what
+// forming the state raises, dropping what the estimate raises; terms, when
+// given, the estimate's terms.
+// Returns the estimated relative error of the state.
+// Failure: none of its own; a state that faults is left for the caller to
+// find in faults.
 double form_state(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
                   const InheritedErrors& inherited, StateVector& output, FaultScope& faults,
                   ErrorEstimateTerms* terms = nullptr);
 
-// The outcome of a flight whose state has the estimate in report: solved
-// when it is within propagation_accuracy_limit (input.psi then receives psi
-// less psi_offset, the psi from the start), else too inaccurate. Returns
-// whether it was solved.
+// The outcome of a flight whose state has its estimate.
+//
+// Inputs: psi_offset, psi of the problem solved less psi from the start;
+// psi, the solved psi (time/length); report.error_estimate.
+// Outputs: report.outcome; input.psi, psi less psi_offset (the psi from the
+// start), when solved.
+// Returns true, solved, when the estimate is within
+// propagation_accuracy_limit.
+// Failure: false, too_inaccurate, with input.psi as it was.
 inline bool give_out(PropagationInput& input, double psi_offset, double psi, PropagationReport& report) {
     if (!(report.error_estimate <= propagation_accuracy_limit)) {
         report.outcome = PropagationOutcome::too_inaccurate;
@@ -121,18 +162,25 @@ inline bool give_out(PropagationInput& input, double psi_offset, double psi, Pro
     return true;
 }
 
-// Everything after the solve of a prepared flight of input: the state, the
-// estimate and the report, with the return value, the output, the psi
-// written back and the fault flags of propagate_universal. faults begins
-// where the solve ended, its trials' flags discarded; it keeps the faults
-// of a state given out as solved, and drops the others. terms as above.
+// Everything after the solve of a prepared flight: form_state, then
+// give_out.
+//
+// Inputs: input; prepared; solution, the end of the solve; faults, begun
+// where the solve ended, its trials' flags discarded.
+// Outputs: output, report and input.psi, as propagate_universal writes
+// them; faults, keeping the faults of a state given out as solved and
+// dropping the others; terms, as for form_state.
+// Returns propagate_universal's value.
+// Failure: as propagate_universal's.
 bool finish_propagation(PropagationInput& input, const PreparedPropagation& prepared,
                         const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
                         FaultScope& faults, ErrorEstimateTerms* terms = nullptr);
 
-// propagate_universal, with the terms of the error estimate of a solved
-// flight (or of one too inaccurate) written to terms: what the accuracy
-// tests weigh the estimate by.
+// propagate_universal, with the terms of the error estimate: what the
+// accuracy tests weigh the estimate by.
+//
+// Inputs, outputs, returns and failure: as propagate_universal's; terms,
+// the terms of the estimate of a solved flight (or of one too inaccurate).
 bool propagate_with_estimate_terms(PropagationInput& input, StateVector& output, PropagationReport& report,
                                    ErrorEstimateTerms& terms);
 
