@@ -1,6 +1,5 @@
 #include "propagate/continuation.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "propagate/orbit_geometry.h"

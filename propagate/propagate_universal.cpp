@@ -1,7 +1,5 @@
 #include "propagate/propagate_universal.h"
 
-#include <cfenv>
-#include <cfloat>
 #include <cmath>
 
 #include "common/arithmetic_faults.h"

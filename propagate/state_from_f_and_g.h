@@ -18,7 +18,12 @@ struct LagrangeOf {
     Real g_dot_minus_1;  // -mu c2 / r
 };
 
-// The coefficients from the evaluation ev that solved the time equation of p.
+// The f and g coefficients of a solved flight.
+//
+// Inputs: p; ev, the evaluation that solved its time equation.
+// Returns them (see LagrangeOf): f - 1 and g-dot - 1 pure numbers, g in
+// time, f-dot in 1/time.
+// Failure: none of its own; a zero r gives infinities.
 template <class Real>
 inline LagrangeOf<Real> lagrange_coefficients(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev) {
     const Real f_minus_1 = -p.mu * ev.c2 / p.r0;
@@ -27,17 +32,23 @@ inline LagrangeOf<Real> lagrange_coefficients(const ProblemOf<Real>& p, const Ev
     return LagrangeOf<Real>{f_minus_1, ev.g, f_dot, g_dot_minus_1};
 }
 
-// Whether the time error that the solve ev of p leaves is flown off by
-// fly_time_left. psi is a double: a unit in its last place moves the time
-// by about eps |psi| r, up to x eps of the time (x = |psi| sqrt|alpha|, 20
-// to 40 far out on a hyperbola), and as the roundings of z and of the
-// doublings move the computed time between neighbouring psi, a solve ends
-// up to a few such units from its root. That time error is flown off where
-// it is known to more than a digit (above four roundings of the time
-// equation's terms) and lies within eight units of psi's last place
-// (solves end within five on the reference flights), so that the time
-// error of a solve that stopped short of its root stays in the state and
-// in its estimate.
+// Whether the time error that a solve leaves is flown off by
+// fly_time_left.
+//
+// Inputs: p; ev, the evaluation that solved it.
+// Returns the mask of the lanes where the time error is known to more than
+// a digit (above four roundings of the time equation's terms) and lies
+// within eight units of psi's last place.
+// Failure: none.
+// Notes:
+// 1. psi is a double: a unit in its last place moves the time by about
+//    eps |psi| r, up to x eps of the time (x = |psi| sqrt|alpha|, 20 to 40
+//    far out on a hyperbola), and as the roundings of z and of the
+//    doublings move the computed time between neighbouring psi, a solve
+//    ends up to a few such units from its root (within five on the
+//    reference flights).
+// 2. The time error of a solve that stopped short of its root, beyond
+//    eight units, stays in the state and in its estimate.
 template <class Real>
 MaskOf<Real> time_left_flown(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev) {
     const Real left = absolute(ev.dt);
@@ -46,12 +57,16 @@ MaskOf<Real> time_left_flown(const ProblemOf<Real>& p, const EvaluationOf<Real>&
     return known & unresolved;
 }
 
-// The state output, at the time of ev's psi, taken in the lanes of flown
-// to the time asked for, dt = ev.dt earlier, by the first terms of its
-// Taylor series: r - dt v and v + dt mu r / |r|^3. What the series leaves,
-// a relative dt^2 mu / |r|^3, is far below rounding for the time of a few
-// units of psi's last place. The other lanes keep their state and raise
-// nothing.
+// A state taken from the time of a solve's psi to the time asked for,
+// dt = ev.dt earlier, by the first terms of its Taylor series: r - dt v and
+// v + dt mu r / |r|^3.
+//
+// Inputs: p; ev, the evaluation that solved it; flown, the lanes to take.
+// Outputs: output (length, length/time), taken in the lanes of flown.
+// Failure: none; the other lanes keep their state and raise nothing.
+// Notes:
+// 1. What the series leaves, a relative dt^2 mu / |r|^3, is far below
+//    rounding for the time of a few units of psi's last place.
 template <class Real>
 void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const MaskOf<Real>& flown,
                    StateOf<Real>& output) {
@@ -76,14 +91,21 @@ void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const
                            select(flown, end.vz + pull * end.rz, output.vz)};
 }
 
-// The state at the end of the flight of p from s, solved by ev with the
-// coefficients fg: for each axis P = (V0 G + P0 (F - 1)) + P0, and
-// V = (V0 (G-dot - 1) + P0 F-dot) + V0, the initial component added last;
-// from periapsis (the lanes of from_periapsis) V = V0 G-dot + P0 F-dot with
-// G-dot = rp s0 / r whole, so that a velocity far smaller than the one at
-// periapsis does not come out as a difference of that one with itself;
-// then, in the lanes of time_left_flown, taken back by the time error the
-// solve leaves (fly_time_left). output may be s.
+// The state at the end of a solved flight: for each axis
+// P = (V0 G + P0 (F - 1)) + P0, and V = (V0 (G-dot - 1) + P0 F-dot) + V0,
+// the initial component added last; then, in the lanes of time_left_flown,
+// taken back by the time error the solve leaves (fly_time_left).
+//
+// Inputs: s, the start of the problem solved (length, length/time); p; ev,
+// the evaluation that solved it; fg, its coefficients
+// (lagrange_coefficients); from_periapsis, the lanes flown from periapsis.
+// Outputs: output, the state at the end (length, length/time); output may
+// be s.
+// Failure: none of its own; an overflow gives infinite components.
+// Notes:
+// 1. From periapsis V = V0 G-dot + P0 F-dot with G-dot = rp s0 / r whole,
+//    so that a velocity far smaller than the one at periapsis does not come
+//    out as a difference of that one with itself.
 template <class Real>
 void state_from_f_and_g(const StateOf<Real>& s, const ProblemOf<Real>& p, const EvaluationOf<Real>& ev,
                         const LagrangeOf<Real>& fg, const MaskOf<Real>& from_periapsis, StateOf<Real>& output) {

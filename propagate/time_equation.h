@@ -44,21 +44,35 @@ inline constexpr double s4_series_divisors[] = {306.0, 240.0, 182.0, 132.0, 90.0
 inline constexpr int series_terms = 7;
 static_assert(std::size(q_series_divisors) == series_terms && std::size(s4_series_divisors) == series_terms);
 
-// The largest terms of the time equation at ev, |mu c3| + |r0 c1| +
-// |sigma0 c2| + |t|: its time error rounds to about eps of these.
+// The largest terms of the time equation at an evaluation: its time error
+// rounds to about eps of these.
+//
+// Inputs: p; ev. Returns |mu c3| + |r0 c1| + |sigma0 c2| + |t|, in time.
+// Failure: none.
 template <class Real>
 Real time_equation_terms(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev) {
     return absolute(p.mu * ev.c3) + absolute(p.r0 * ev.c1) + absolute(p.sigma0 * ev.c2) + absolute(p.t);
 }
 
-// Works out r0, sigma0 and alpha of input. False, with the fault flags
-// raised, for an initial position of zero length (a division by zero; an
-// invalid operation when mu is zero too) or a state whose set-up overflows.
+// The constants of a propagation problem: set_up_distance, set_up_alpha
+// and set_up_succeeded.
+//
+// Inputs: input, as for propagate_universal.
+// Outputs: problem: r0, sigma0, alpha, mu and t.
+// Returns true when the problem can be solved.
+// Failure: false, with the fault flags raised, for an initial position of
+// zero length (a division by zero; an invalid operation when mu is zero
+// too) or a state whose set-up overflows.
 bool set_up_problem(const PropagationInput& input, PropagationProblem& problem);
 
-// The set-up of set_up_problem in its two stages, for every numeric type:
-// r0 = |r| and sigma0 = r . v of the state s; then alpha = v^2 - 2 mu / r0
-// (a division by zero where r0 is zero).
+// The set-up of set_up_problem in its two stages, for every numeric type.
+//
+// set_up_distance: inputs s (length, length/time); outputs r0 = |r|
+// (length) and sigma0 = r . v (length^2/time).
+// set_up_alpha: inputs s, mu (length^3/time^2) and r0; returns
+// alpha = v^2 - 2 mu / r0 (length^2/time^2).
+// Failure: none of their own; a zero r0 divides by zero, and an overflow
+// gives infinities (set_up_succeeded tells).
 template <class Real>
 void set_up_distance(const StateOf<Real>& s, Real& r0, Real& sigma0) {
     r0 = square_root(s.rx * s.rx + s.ry * s.ry + s.rz * s.rz);
@@ -70,8 +84,11 @@ Real set_up_alpha(const StateOf<Real>& s, const Real& mu, const Real& r0) {
     return ((s.vx * s.vx - (Real(2.0) * mu) / r0) + s.vy * s.vy) + s.vz * s.vz;
 }
 
-// Where the problem p so set up can be solved: r0 not zero, and r0, sigma0
-// and alpha finite.
+// Where a problem so set up can be solved.
+//
+// Inputs: p. Returns the mask of the lanes where r0 is not zero, and r0,
+// sigma0 and alpha are finite.
+// Failure: none.
 template <class Real>
 MaskOf<Real> set_up_succeeded(const ProblemOf<Real>& p) {
     const MaskOf<Real> r0_finite = finite(p.r0);
@@ -81,9 +98,13 @@ MaskOf<Real> set_up_succeeded(const ProblemOf<Real>& p) {
 }
 
 // Evaluates the time equation at psi: the series of z = alpha psi^2 summed
-// after quartering z into [-1, 1] and then doubled back. ev.finite is false
-// when z or anything after it overflowed; the other fields are then not to
-// be used.
+// after quartering z into [-1, 1] (quartered) and then doubled back.
+//
+// Inputs: p; psi (time/length).
+// Outputs: ev, the universal functions at psi, the time error dt (time)
+// and the distance r (length).
+// Failure: ev.finite false when z or anything after it overflowed; the
+// other fields are then not to be used.
 template <class Real>
 void evaluate_time_equation(const ProblemOf<Real>& p, const Real& psi, EvaluationOf<Real>& ev) {
     using Mask = MaskOf<Real>;
