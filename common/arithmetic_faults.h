@@ -123,6 +123,11 @@ public:
         kept_ = caller_;
         clear_arithmetic_faults_except(kept_);
     }
+    // Whether the flags are the caller's still: nothing raised since the
+    // scope began but what the caller had raised.
+    bool none_raised() const {
+        return raised_arithmetic_faults() == caller_;
+    }
     // The flags kept beyond the caller's.
     int kept() const {
         return kept_ & ~caller_;

@@ -84,18 +84,22 @@ void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagati
 }
 
 double form_state(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
-                  const InheritedErrors& inherited, StateVector& output, FaultScope& faults, ErrorEstimateTerms* terms) {
+                  const InheritedErrors& inherited, StateVector& output, FaultScope* faults, ErrorEstimateTerms* terms) {
     const LagrangeOf<double> fg = lagrange_coefficients(p, ev);
     state_from_f_and_g(s, p, ev, fg, inherited.from_periapsis, output);
-    faults.keep();
+    if (faults != nullptr) {
+        faults->keep();
+    }
     const double error = estimate_error(s, p, ev, fg, output, inherited, terms);
-    faults.discard();
+    if (faults != nullptr) {
+        faults->discard();
+    }
     return error;
 }
 
 bool finish_propagation(PropagationInput& input, const PreparedPropagation& prepared,
                         const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
-                        FaultScope& faults, ErrorEstimateTerms* terms) {
+                        FaultScope* faults, ErrorEstimateTerms* terms) {
     report.evaluations = solution.evaluations;
     if (!solution.solved) {
         return false;
@@ -106,7 +110,9 @@ bool finish_propagation(PropagationInput& input, const PreparedPropagation& prep
     report.error_estimate =
         form_state(start, prepared.problem, solution.final, inherited_errors(prepared, input), output, faults, terms);
     if (!give_out(input, prepared.psi_offset, solution.psi, report)) {
-        faults.drop_kept();
+        if (faults != nullptr) {
+            faults->drop_kept();
+        }
         return false;
     }
     return true;
@@ -133,9 +139,17 @@ bool propagate_into(PropagationInput& input, StateVector& output, PropagationRep
     }
     TimeEquationSolution solution;
     continue_solve(prepared.problem, solved_start(prepared, input), iteration, solution);
-    // Trials that overflowed only narrowed the bracket.
+    // The flags are read once more, at the end, where nothing was raised
+    // since the scope began (the common case): the flags are the caller's,
+    // and the state's faults none. Otherwise what the trials raised (those
+    // that overflowed only narrowed the bracket) is discarded, and the
+    // state formed again, the same bits, to keep its own.
+    const bool solved = finish_propagation(input, prepared, solution, output, outcome, nullptr, terms);
+    if (faults.none_raised()) {
+        return solved;
+    }
     faults.discard();
-    return finish_propagation(input, prepared, solution, output, outcome, faults, terms);
+    return finish_propagation(input, prepared, solution, output, outcome, &faults, terms);
 }
 
 // The state formed apart and written once at the end, so that output may

@@ -133,14 +133,15 @@ inline InheritedErrors inherited_errors(const PreparedPropagation& prepared, con
 //
 // Inputs: s, the start of the problem solved (length, length/time); p; ev,
 // the evaluation that solved it; inherited, as inherited_errors gives.
-// Outputs: output, the state (length, length/time); faults, keeping what
-// forming the state raises, dropping what the estimate raises; terms, when
-// given, the estimate's terms.
+// Outputs: output, the state (length, length/time); faults, when given,
+// keeping what forming the state raises, dropping what the estimate raises
+// (with none, the flags are left as they are raised); terms, when given,
+// the estimate's terms.
 // Returns the estimated relative error of the state.
 // Failure: none of its own; a state that faults is left for the caller to
 // find in faults.
 double form_state(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
-                  const InheritedErrors& inherited, StateVector& output, FaultScope& faults,
+                  const InheritedErrors& inherited, StateVector& output, FaultScope* faults,
                   ErrorEstimateTerms* terms = nullptr);
 
 // The outcome of a flight whose state has its estimate.
@@ -165,16 +166,18 @@ inline bool give_out(PropagationInput& input, double psi_offset, double psi, Pro
 // Everything after the solve of a prepared flight: form_state, then
 // give_out.
 //
-// Inputs: input; prepared; solution, the end of the solve; faults, begun
-// where the solve ended, its trials' flags discarded.
+// Inputs: input; prepared; solution, the end of the solve; faults, when
+// given, begun where the solve ended, its trials' flags discarded.
 // Outputs: output, report and input.psi, as propagate_universal writes
 // them; faults, keeping the faults of a state given out as solved and
-// dropping the others; terms, as for form_state.
+// dropping the others (with none, the flags are left as they are raised);
+// terms, as for form_state.
 // Returns propagate_universal's value.
 // Failure: as propagate_universal's.
+// 1. Run again on the same solution, it writes the same bits.
 bool finish_propagation(PropagationInput& input, const PreparedPropagation& prepared,
                         const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
-                        FaultScope& faults, ErrorEstimateTerms* terms = nullptr);
+                        FaultScope* faults, ErrorEstimateTerms* terms = nullptr);
 
 // propagate_universal, with the terms of the error estimate: what the
 // accuracy tests weigh the estimate by.

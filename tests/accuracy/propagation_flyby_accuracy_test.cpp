@@ -298,7 +298,7 @@ TEST(PropagationErrorEstimate, TimeLeftBySolveStoppedShortIsEstimatedTightly) {
             short_of_root.solved = true;
             StateVector end{};
             PropagationReport report{};
-            finish_propagation(input, prepared, short_of_root, end, report, faults, &terms);
+            finish_propagation(input, prepared, short_of_root, end, report, &faults, &terms);
             const double error = relative_state_error(f.reference, end);
             flights += 1;
             bool leads = true;
