@@ -251,11 +251,14 @@ public:
         if (!any(n > LanePack(0.0))) {
             return 0;
         }
+        // The largest of the three registers lane by lane, then of its lanes.
+        const Bits a_larger = (Bits)(n.a_ > n.b_);
+        const Vector ab = (Vector)(((Bits)n.a_ & a_larger) | ((Bits)n.b_ & ~a_larger));
+        const Bits c_larger = (Bits)(n.c_ > ab);
+        const Vector lanes_most = (Vector)(((Bits)n.c_ & c_larger) | ((Bits)ab & ~c_larger));
         double most = 0.0;
         for (int i = 0; i < Width; ++i) {
-            most = n.a_[i] > most ? n.a_[i] : most;
-            most = n.b_[i] > most ? n.b_[i] : most;
-            most = n.c_[i] > most ? n.c_[i] : most;
+            most = lanes_most[i] > most ? lanes_most[i] : most;
         }
         return static_cast<int>(most);
     }
