@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -263,6 +264,30 @@ void shortest_numbers_of_a_row(benchmark::State& st) {
     st.SetItemsProcessed(done);
 }
 BENCHMARK(shortest_numbers_of_a_row);
+
+// The same seven numbers by std::to_chars in its shortest form, fixed where
+// write_shortest writes plain decimal: the same text, for comparison.
+void to_chars_numbers_of_a_row(benchmark::State& st) {
+    const std::vector<StateVector>& states = inputs().states;
+    long done = 0;
+    char text[shortest_text_capacity];
+    for (auto _ : st) {
+        for (int k = 0; k < part_states; ++k) {
+            const StateVector& s = states[static_cast<std::size_t>(k)];
+            const double row[] = {s.rx, s.ry, s.rz, s.vx, s.vy, s.vz, 600.0};
+            for (const double value : row) {
+                const double size = std::fabs(value);
+                const bool plain = size >= 1e-4 && size < 1e16;
+                benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, value,
+                                                       plain ? std::chars_format::fixed
+                                                             : std::chars_format::scientific));
+            }
+        }
+        done += part_states;
+    }
+    st.SetItemsProcessed(done);
+}
+BENCHMARK(to_chars_numbers_of_a_row);
 
 // The ten real fields of one text row of elements, written into a line as
 // the row writes them.
