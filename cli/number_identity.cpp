@@ -192,12 +192,67 @@ std::string random_real_text(std::mt19937_64& bits) {
     return text;
 }
 
+// The decimal of digits significant digits nearest the midpoint between
+// value and the next double above it, and the decimals one unit of its last
+// digit below and above, as texts: where a conversion that is not exact
+// rounds the wrong way.
+void near_midpoint_texts(double value, int digits, std::string texts[3]) {
+    const long double midpoint =
+        (static_cast<long double>(value) + std::nextafter(value, std::numeric_limits<double>::infinity())) / 2;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*Le", digits - 1, midpoint);
+    texts[1] = text;
+    const std::string_view written(text);
+    const std::size_t e = written.find('e');
+    std::string significand(written.substr(0, e));
+    significand.erase(std::remove(significand.begin(), significand.end(), '.'), significand.end());
+    const int exponent = std::stoi(std::string(written.substr(e + 1))) - (digits - 1);
+    for (int side = 0; side < 2; ++side) {
+        std::string s = significand;
+        std::size_t k = s.size();
+        if (side == 0) {  // one unit below
+            while (k > 0 && s[k - 1] == '0') {
+                s[--k] = '9';
+            }
+            s[k - 1] -= 1;  // the first digit is not 0
+        } else {  // one unit above
+            while (k > 0 && s[k - 1] == '9') {
+                s[--k] = '0';
+            }
+            s = k > 0 ? (s[k - 1] += 1, s) : "1" + s;
+        }
+        texts[side * 2] = s + "e" + std::to_string(exponent);
+    }
+}
+
+// The exact text of a midpoint between doubles that is a whole number or
+// has one decimal place, as a long double holds it.
+std::string exact_text(long double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1Lf", x);
+    return text;
+}
+
 }  // namespace
 
 IdentityFindings check_reading_identity(std::uint64_t seed, long long count, bool fixed) {
     IdentityFindings findings;
     const auto check = [&findings](std::string_view text) { compare_reading(text, findings); };
     if (fixed) {
+        // The exact midpoints between the doubles of [2^52, 2^53) (x.5) and of
+        // [2^53, 2^64) (whole), and the same with the ".5" and ".0" left off:
+        // ties, rounded to even.
+        std::mt19937_64 bits(seed ^ 0x5eed);
+        for (int binade = 52; binade < 64; ++binade) {
+            for (int k = 0; k < 2000; ++k) {
+                const double low = std::ldexp(1.0 + static_cast<double>(bits() >> 12) * 0x1p-52, binade);
+                const long double midpoint =
+                    (static_cast<long double>(low) + std::nextafter(low, std::numeric_limits<double>::infinity())) / 2;
+                const std::string text = exact_text(midpoint);
+                check(text);
+                check(text.substr(0, text.find('.')));
+            }
+        }
         const char* const edges[] = {"0", "-0", "0e999999999999999999", "1e-400", "1e400", "2.4703282292062327e-324",
                                      "2.4703282292062328e-324", "4.9406564584124654e-324", "1.7976931348623157e308",
                                      "1.7976931348623158e308", "1.7976931348623159e308", "2.2250738585072011e-308",
@@ -209,10 +264,11 @@ IdentityFindings check_reading_identity(std::uint64_t seed, long long count, boo
         }
     }
     std::mt19937_64 bits(seed);
+    std::string texts[3];
     long long round = 0;
     for (long long n = 0; n < count; ++round) {
         const std::uint64_t pattern = bits();
-        switch (round % 3) {
+        switch (round % 4) {
         case 0: {  // the shortest text of any double
             const double value = from_bits(pattern);
             if (std::isfinite(value)) {
@@ -226,7 +282,18 @@ IdentityFindings check_reading_identity(std::uint64_t seed, long long count, boo
             check(random_real_text(bits));
             n += 1;
             break;
-        case 2: {  // short strings of the bytes of reals, inf and nan
+        case 2: {  // near the midpoints of doubles, 16 to 25 digits
+            const double value = std::fabs(from_bits(pattern));
+            if (std::isfinite(value) && value < std::numeric_limits<double>::max()) {
+                near_midpoint_texts(value, 16 + static_cast<int>(bits() % 10), texts);
+                for (const std::string& text : texts) {
+                    check(text);
+                }
+            }
+            n += 3;
+            break;
+        }
+        case 3: {  // short strings of the bytes of reals, inf and nan
             constexpr char bytes[] = "0123456789.eE+-xinaf, ";
             char text[12];
             const std::size_t length = 1 + pattern % sizeof text;

@@ -30,8 +30,10 @@ IdentityFindings check_shortest_identity(std::uint64_t seed, long long count, bo
 // the text and the same double, or both no number, on count texts drawn
 // from the seed: the shortest texts of arbitrary doubles, decimals of 1 to
 // 25 digits with leading and trailing zeros, signs, a point and an exponent
-// (some beyond the doubles), and short strings of the bytes of reals, inf
-// and nan. With fixed, also the edges of the doubles' range.
+// (some beyond the doubles), the decimals of 16 to 25 digits nearest the
+// midpoints between neighbouring doubles and one unit from them, and short
+// strings of the bytes of reals, inf and nan. With fixed, also exact
+// midpoints (ties) and the edges of the doubles' range.
 IdentityFindings check_reading_identity(std::uint64_t seed, long long count, bool fixed);
 
 }  // namespace twobody

@@ -12,7 +12,7 @@ __extension__ typedef unsigned __int128 u128;
 
 // g of 10^-k for k in [k_min, k_max], as g1 2^63 + g0: 2^125 < g <= 2^126,
 // g - 1 < 10^-k 2^-r <= g with r = floor(log2 10^-k) - 125
-// (tools/shortest_powers.py).
+// (tools/number_powers.py).
 struct Power {
     std::uint64_t g1;
     std::uint64_t g0;
@@ -24,7 +24,7 @@ constexpr Power powers[] = {
 static_assert(sizeof powers / sizeof powers[0] == 292 - k_min + 1);
 
 // floor(log10 2^e), floor(log10 (3/4) 2^e) and floor(log2 10^e), exact over
-// the exponents of doubles (checked by tools/shortest_powers.py).
+// the exponents of doubles (checked by tools/number_powers.py).
 int floor_log10_pow2(int e) {
     return static_cast<int>((static_cast<std::int64_t>(e) * 661971961083) >> 41);
 }

@@ -104,9 +104,15 @@ RealValue convert_real(const char* first, const char* stop, double& value);
 // Outputs: result, ok or beyond; value, set when result is ok.
 // Failure: none.
 // Notes:
-// 1. std::from_chars takes the text: its syntax of a real is this one but
-//    for a leading "+", which is passed over here, and inf and nan, which
-//    are refused here before it, so that it ends where take_real_text does.
+// 1. Up to 19 digits, fewer than eight of them before the point, are taken
+//    eight at a time and nearest_double (common/nearest_double.h) gives the
+//    double; where it cannot tell, convert_real does. A longer real goes
+//    the long way: scan_real, then convert_real.
+// 2. Few branches depend on the digits, so that a stream of arbitrary
+//    numbers is read without many mispredicted ones.
+// 3. The text taken is the one take_real_text takes, and the value the one
+//    convert_real gives, as cli_tests (a sample) and tools/number-identity
+//    (a long run) check.
 const char* read_real(const char* first, const char* end, double& value, RealValue& result);
 
 }  // namespace twobody

@@ -1,15 +1,25 @@
 #!/usr/bin/python3
-"""Writes cli/shortest_powers.inc, the 128-bit powers of ten of write_shortest
-(cli/shortest.cpp), computed exactly with Python's integers: for each k in
-[-324, 292], g = floor(10^-k 2^-r) + 1 with r = floor(log2 10^-k) - 125, so
-2^125 < g <= 2^126 (R. Giulietti, "The Schubfach way to render doubles", 2020,
-section 9), as g1 = floor(g / 2^63) and g0 = g mod 2^63.
+"""Writes the 128-bit powers of ten of the number conversions, computed exactly
+with Python's integers:
+
+  cli/shortest_powers.inc    for write_shortest (cli/shortest.cpp): for each k
+                             in [-324, 292], g = floor(10^-k 2^-r) + 1 with
+                             r = floor(log2 10^-k) - 125, so 2^125 < g <= 2^126
+                             (R. Giulietti, "The Schubfach way to render
+                             doubles", 2020, section 9), as g1 = floor(g / 2^63)
+                             and g0 = g mod 2^63;
+  common/nearest_powers.inc  for nearest_double (common/nearest_double.cpp):
+                             for each q in [-342, 308], T = floor(5^q 2^-b)
+                             with 2^127 <= T < 2^128 (so 10^q = 2^q 5^q is
+                             about T 2^(b + q)), as two 64-bit words, and b (D.
+                             Lemire, "Number parsing at a gigabyte per second",
+                             Software: Practice and Experience 51(8), 2021).
 
 It also checks the integer forms of floor(log10 2^e), floor(log10 (3/4) 2^e)
 and floor(log2 10^e) that cli/shortest.cpp uses, over every exponent it meets.
 
-Usage: /usr/bin/python3 tools/shortest_powers.py           (rewrites the file)
-       /usr/bin/python3 tools/shortest_powers.py --check   (fails if it differs)
+Usage: /usr/bin/python3 tools/number_powers.py           (rewrites both files)
+       /usr/bin/python3 tools/number_powers.py --check   (fails if either differs)
 """
 import os
 import sys
@@ -17,6 +27,7 @@ import sys
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 MASK63 = (1 << 63) - 1
+MASK64 = (1 << 64) - 1
 
 
 def floor_log2(numerator, denominator):
@@ -82,11 +93,25 @@ def shortest_table():
     return lines
 
 
-HEADER = "// Written by tools/shortest_powers.py, which says what it holds; do not edit.\n"
+HEADER = "// Written by tools/number_powers.py, which says what it holds; do not edit.\n"
+
+
+def nearest_table():
+    lines = []
+    for q in range(-342, 309):
+        num, den = (5**q, 1) if q >= 0 else (1, 5**-q)
+        b = floor_log2(num, den) - 127
+        t = floor_scaled(num, den, -b)
+        assert (1 << 127) <= t < (1 << 128)
+        lines.append("    {0x%016x, 0x%016x, %d},  // %d" % (t >> 64, t & MASK64, b, q))
+    return lines
 
 
 def contents():
-    return {os.path.join("cli", "shortest_powers.inc"): HEADER + "\n".join(shortest_table()) + "\n"}
+    return {
+        os.path.join("cli", "shortest_powers.inc"): HEADER + "\n".join(shortest_table()) + "\n",
+        os.path.join("common", "nearest_powers.inc"): HEADER + "\n".join(nearest_table()) + "\n",
+    }
 
 
 def main():
@@ -98,7 +123,7 @@ def main():
         if check:
             with open(path) as f:
                 if f.read() != text:
-                    print("shortest_powers.py: %s differs from what the script writes" % name)
+                    print("number_powers.py: %s differs from what the script writes" % name)
                     status = 1
         else:
             with open(path, "w") as f:
