@@ -67,6 +67,8 @@ MaskOf<Real> time_left_flown(const ProblemOf<Real>& p, const EvaluationOf<Real>&
 // Notes:
 // 1. What the series leaves, a relative dt^2 mu / |r|^3, is far below
 //    rounding for the time of a few units of psi's last place.
+// 2. |r| is the distance at psi that the time equation gives: the pull is
+//    a small correction, its rounding of no account.
 template <class Real>
 void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const MaskOf<Real>& flown,
                    StateOf<Real>& output) {
@@ -81,7 +83,7 @@ void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const
                             select(flown, output.vy, one),  select(flown, output.vz, zero)};
     const Real dt = select(flown, ev.dt, zero);
     const Real mu = select(flown, p.mu, one);
-    const Real r1 = vector_length(end.rx, end.ry, end.rz);
+    const Real r1 = select(flown, ev.r, one);
     const Real pull = dt * (((mu / r1) / r1) / r1);
     output = StateOf<Real>{select(flown, end.rx - dt * end.vx, output.rx),
                            select(flown, end.ry - dt * end.vy, output.ry),

@@ -270,6 +270,32 @@ TEST(PropagationErrorEstimate, EveryTermLeadsOnSomeFlightWhereTheEstimateIsTight
     }
 }
 
+// The end of the flight f, with its report and the estimate's terms, its
+// solve taken to have ended at moved(root) in place of its root, the psi of
+// the problem solved (from periapsis, with the whole periods taken out).
+// False, with nothing written, for a flight that is not solved or has no
+// time of flight.
+template <class Move>
+bool finish_at_moved_psi(const Flight& f, Move moved, StateVector& end, PropagationReport& report,
+                         ErrorEstimateTerms& terms) {
+    PropagationInput solved{f.start, f.t, f.mu, 0.0};
+    StateVector ignored{};
+    if (!propagate_universal(solved, ignored) || f.t == 0.0) {
+        return false;
+    }
+    PropagationInput input{f.start, f.t, f.mu, 0.0};
+    PreparedPropagation prepared{};
+    FaultScope faults;
+    EXPECT_TRUE(prepare_propagation(input, prepared));
+    TimeEquationSolution off_root{};
+    evaluate_time_equation(prepared.problem, moved(solved.psi + prepared.psi_offset), off_root.final);
+    off_root.evaluations = 1;
+    off_root.psi = off_root.final.psi;
+    off_root.solved = true;
+    finish_propagation(input, prepared, off_root, end, report, &faults, &terms);
+    return true;
+}
+
 // A solve that stops short of its root (as one ended by its pass limit
 // may) forms the state at the time that its psi gives: the estimate stands
 // for the time left by that much, neither below the error it makes nor
@@ -279,26 +305,13 @@ TEST(PropagationErrorEstimate, TimeLeftBySolveStoppedShortIsEstimatedTightly) {
     int led = 0;
     int flights = 0;
     for (const Flight& f : read_flights("propagation.tsv")) {
-        PropagationInput solved{f.start, f.t, f.mu, 0.0};
-        StateVector ignored{};
-        if (!propagate_universal(solved, ignored) || f.t == 0.0) {
-            continue;
-        }
         for (const double offset : {1e-10, -1e-10}) {
-            PropagationInput input{f.start, f.t, f.mu, 0.0};
-            PreparedPropagation prepared{};
-            FaultScope faults;
-            ASSERT_TRUE(prepare_propagation(input, prepared)) << describe("propagation.tsv", f);
-            ErrorEstimateTerms terms{};
-            TimeEquationSolution short_of_root{};
-            const double root = solved.psi + prepared.psi_offset;
-            evaluate_time_equation(prepared.problem, root + offset * root, short_of_root.final);
-            short_of_root.evaluations = 1;
-            short_of_root.psi = short_of_root.final.psi;
-            short_of_root.solved = true;
             StateVector end{};
             PropagationReport report{};
-            finish_propagation(input, prepared, short_of_root, end, report, &faults, &terms);
+            ErrorEstimateTerms terms{};
+            if (!finish_at_moved_psi(f, [&](double root) { return root + offset * root; }, end, report, terms)) {
+                continue;
+            }
             const double error = relative_state_error(f.reference, end);
             flights += 1;
             bool leads = true;
@@ -313,6 +326,42 @@ TEST(PropagationErrorEstimate, TimeLeftBySolveStoppedShortIsEstimatedTightly) {
         }
     }
     EXPECT_GT(led, flights / 2);
+}
+
+// Regression: far out on a hyperbola a unit in the last place of psi moves
+// the time by 20 to 40 of the time's own, and the state of a solve that
+// ended a few such units from its root (as the roundings of z and of the
+// doublings let it) was as far off, up to 106 times its conditioning. A
+// solve ending 4 units of psi's last place from its root, either side,
+// still gives the state within 50 times its conditioning (or 4e-15), its
+// estimate not below the error: the flights of the flyby table from and
+// to 1e3 to 1e15 periapsis distances.
+TEST(PropagationFlybyAccuracy, SolveEndingUnitsOfPsiFromItsRootGivesTheStateAtItsTime) {
+    const auto units_away = [](double units) {
+        return [units](double root) {
+            for (int k = 0; k < 4; ++k) {
+                root = std::nextafter(root, units * INFINITY);
+            }
+            return root;
+        };
+    };
+    int flights = 0;
+    for (const Flight& f : read_flights("propagation_flybys.tsv")) {
+        if (f.family != "very_far" && f.family != "very_far_outbound" && f.family != "inbound_short") {
+            continue;
+        }
+        for (const double side : {1.0, -1.0}) {
+            StateVector end{};
+            PropagationReport report{};
+            ErrorEstimateTerms terms{};
+            ASSERT_TRUE(finish_at_moved_psi(f, units_away(side), end, report, terms)) << describe("flybys", f);
+            const double error = relative_state_error(f.reference, end);
+            flights += 1;
+            EXPECT_LE(error, std::fmax(conditioning_allowance * f.sensitivity, rounding_floor)) << describe("flybys", f);
+            EXPECT_GE(report.error_estimate, error) << describe("flybys", f);
+        }
+    }
+    EXPECT_EQ(flights, 2 * 160);
 }
 
 }  // namespace
