@@ -25,12 +25,15 @@ struct Derivatives {
 };
 
 // Refines the root x of f(x) = 0 by Halley steps, x - 2 f f' / (2 f'^2 -
-// f f''), with f, f' and f'' from derivatives(x). False where a step is not
-// finite.
+// f f''), with f, f' and f'' at the start given as first and elsewhere from
+// derivatives(x). False where a step is not finite.
 template <class Equation>
-bool refine_by_halley(Equation derivatives, double& x) {
+bool refine_by_halley(Equation derivatives, Derivatives first, double& x) {
+    Derivatives d = first;
     for (int k = 0; k < halley_step_limit; ++k) {
-        const Derivatives d = derivatives(x);
+        if (k > 0) {
+            d = derivatives(x);
+        }
         const double step = (2.0 * d.f * d.f1) / (2.0 * d.f1 * d.f1 - d.f * d.f2);
         x -= step;
         if (!std::isfinite(x)) {
@@ -89,7 +92,7 @@ bool near_parabolic_root(const PropagationProblem& p, double cubic, double& psi)
         return Derivatives{f, f1, f2};
     };
     double x = cubic;
-    if (!refine_by_halley(derivatives, x)) {
+    if (!refine_by_halley(derivatives, derivatives(x), x)) {
         return false;
     }
     psi = x;
@@ -127,7 +130,7 @@ bool elliptic_root(const PropagationProblem& p, double& psi) {
         return Derivatives{f, f1, f2};
     };
     double x = (m + (m_reduced < 0.0 ? -0.85 : 0.85) * e) - e0;
-    if (!refine_by_halley(derivatives, x)) {
+    if (!refine_by_halley(derivatives, derivatives(x), x)) {
         return false;
     }
     psi = x / root_beta;
@@ -148,9 +151,10 @@ struct HyperbolicForm {
 
 HyperbolicForm hyperbolic_form(const PropagationProblem& p) {
     const double root_alpha = std::sqrt(p.alpha);
-    const double n = p.alpha * root_alpha / p.mu;
-    const double ec = 1.0 + p.r0 * p.alpha / p.mu;
-    const double es = p.sigma0 * root_alpha / p.mu;
+    const double mu_inverse = 1.0 / p.mu;
+    const double n = p.alpha * root_alpha * mu_inverse;
+    const double ec = 1.0 + p.r0 * p.alpha * mu_inverse;
+    const double es = p.sigma0 * root_alpha * mu_inverse;
     return HyperbolicForm{root_alpha, n * p.t, ec, es};
 }
 
@@ -169,18 +173,24 @@ bool asymptotic_x(const HyperbolicForm& h, double sign, double& x, double& growt
     return true;
 }
 
-// The root on a hyperbola from its Kepler equation by Halley steps from x.
-bool hyperbolic_root(const HyperbolicForm& h, double x, double& psi) {
+// f, f' and f'' of the hyperbolic Kepler equation at x, with e^x and e^-x.
+Derivatives hyperbolic_derivatives(const HyperbolicForm& h, double x, double growth, double decay) {
+    const double sinh_x = (growth - decay) / 2.0;
+    const double cosh_x = (growth + decay) / 2.0;
+    const double f = ((h.ec * sinh_x + h.es * (cosh_x - 1.0)) - x) - h.n_t;
+    const double f1 = (h.ec * cosh_x + h.es * sinh_x) - 1.0;
+    const double f2 = h.ec * sinh_x + h.es * cosh_x;
+    return Derivatives{f, f1, f2};
+}
+
+// The root on a hyperbola from its Kepler equation by Halley steps from x,
+// whose e^x is growth.
+bool hyperbolic_root(const HyperbolicForm& h, double x, double growth, double& psi) {
     const auto derivatives = [h](double x) {
         const double growth = std::exp(x);
-        const double sinh_x = (growth - 1.0 / growth) / 2.0;
-        const double cosh_x = (growth + 1.0 / growth) / 2.0;
-        const double f = ((h.ec * sinh_x + h.es * (cosh_x - 1.0)) - x) - h.n_t;
-        const double f1 = (h.ec * cosh_x + h.es * sinh_x) - 1.0;
-        const double f2 = h.ec * sinh_x + h.es * cosh_x;
-        return Derivatives{f, f1, f2};
+        return hyperbolic_derivatives(h, x, growth, 1.0 / growth);
     };
-    if (!refine_by_halley(derivatives, x)) {
+    if (!refine_by_halley(derivatives, hyperbolic_derivatives(h, x, growth, 1.0 / growth), x)) {
         return false;
     }
     psi = x / h.root_alpha;
@@ -188,15 +198,18 @@ bool hyperbolic_root(const HyperbolicForm& h, double x, double& psi) {
 }
 
 // estimate_root, given the hyperbolic form h of a flight with alpha > 0
-// (else unused), whether its asymptotic form has a root and that root's |x|.
+// (else unused), whether its asymptotic form has a root, that root's |x|
+// and its e^|x|.
 bool estimate_from(const PropagationProblem& p, const HyperbolicForm& h, bool asymptotic, double x0,
-                   double& psi) {
+                   double growth, double& psi) {
     const double sign = p.t > 0.0 ? 1.0 : -1.0;
+    const double x_start = sign * x0;
+    const double growth_start = !asymptotic ? 1.0 : sign > 0.0 ? growth : 1.0 / growth;
     // On a hyperbola, the cubic's root lies beyond the root, and beyond the
     // asymptotic form's root where r0, sign(t) sigma0 and mu add: the cubic
     // is not needed where that lies beyond near_parabolic_z.
     if (asymptotic && p.sigma0 * p.t >= 0.0 && x0 * x0 >= near_parabolic_z) {
-        return hyperbolic_root(h, sign * x0, psi);
+        return hyperbolic_root(h, x_start, growth_start, psi);
     }
     double cubic = 0.0;
     if (!cubic_root(p, cubic)) {
@@ -210,7 +223,11 @@ bool estimate_from(const PropagationProblem& p, const HyperbolicForm& h, bool as
     }
     // From the asymptotic form's root, else (a flight heading in, whose form
     // gives none) from the cubic's.
-    return hyperbolic_root(h, asymptotic ? sign * x0 : cubic * h.root_alpha, psi);
+    if (asymptotic) {
+        return hyperbolic_root(h, x_start, growth_start, psi);
+    }
+    const double x_cubic = cubic * h.root_alpha;
+    return hyperbolic_root(h, x_cubic, std::exp(x_cubic), psi);
 }
 
 }  // namespace
@@ -236,7 +253,7 @@ bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& b
         const double q = x0 / (growth - 1.0);
         const double rate = (h.ec + es) / 2.0 - q;
         if (rate > 0.0) {
-            bound = std::log1p((n_t + es / 2.0) / rate) / h.root_alpha;
+            bound = std::log(1.0 + (n_t + es / 2.0) / rate) / h.root_alpha;
         }
     }
     // Each series term is positive: c1 >= psi, c2 >= psi^2 / 2, c3 >= psi^3
@@ -249,7 +266,7 @@ bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& b
         return false;
     }
     estimate = NAN;
-    if (bound <= within && !estimate_from(p, h, asymptotic, x0, estimate)) {
+    if (bound <= within && !estimate_from(p, h, asymptotic, x0, growth, estimate)) {
         estimate = NAN;
     }
     return true;
@@ -263,7 +280,7 @@ bool estimate_root(const PropagationProblem& p, double& psi) {
     double x0 = 0.0;
     double growth = 0.0;
     const bool asymptotic = p.alpha > 0.0 && asymptotic_x(h, p.t > 0.0 ? 1.0 : -1.0, x0, growth);
-    return estimate_from(p, h, asymptotic, x0, psi);
+    return estimate_from(p, h, asymptotic, x0, growth, psi);
 }
 
 }  // namespace twobody
