@@ -27,6 +27,7 @@
 #include "elem2rv/solve_kepler.h"
 #include "lambert/lambert.h"
 #include "propagate/batch_lanes.h"
+#include "propagate/lane_pack.h"
 #include "propagate/propagate_batch.h"
 #include "propagate/propagate_parallel.h"
 #include "propagate/propagate_universal.h"
@@ -130,6 +131,28 @@ void lanes_case(benchmark::State& st, const std::vector<PropagationInput>& probl
     });
 }
 
+#if defined(TWOBODY_HAS_AVX2_LANES)
+// The divider at full throughput: a step divides three lane packs (or takes
+// their square roots), nine AVX2 instructions of four lanes on which
+// nothing waits; per_instruction is the time of one. The batch's divisions
+// and square roots, counted, times these give the time they alone would
+// take: the batch's divider floor (docs/performance.md).
+TWOBODY_LANES void divider_case(benchmark::State& st, bool square_roots) {
+    Lanes12 x[3] = {Lanes12(1.2345), Lanes12(2.5), Lanes12(3.75)};
+    const Lanes12 divisor(0.987);
+    for (auto _ : st) {
+        Lanes12 y[3];
+        for (int k = 0; k < 3; ++k) {
+            benchmark::DoNotOptimize(x[k]);
+            y[k] = square_roots ? square_root(x[k]) : x[k] / divisor;
+            benchmark::DoNotOptimize(y[k]);
+        }
+    }
+    st.counters["per_instruction"] = benchmark::Counter(
+        3.0 * lane_registers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+#endif
+
 // Every case of bench/cases.h: the scalar routine on each propagation, and
 // the scalar calls in a loop beside the batch on each set of problems, and
 // the lanes of each width the processor has.
@@ -149,6 +172,12 @@ const bool cases_registered = [] {
             }
         }
     }
+#if defined(TWOBODY_HAS_AVX2_LANES)
+    if (lanes_available()) {
+        benchmark::RegisterBenchmark("divider_case/division", divider_case, false);
+        benchmark::RegisterBenchmark("divider_case/square_root", divider_case, true);
+    }
+#endif
     return true;
 }();
 

@@ -393,22 +393,18 @@ inline int LaneMask<Width>::lane_bits_of() const {
 // plain x86-64, which aligns it to no more than 16 bytes.
 template <>
 TWOBODY_AVX2 inline void LanePack<4>::square_root_into(LanePack& out) const {
-    const Vector* in[] = {&a_, &b_, &c_};
-    Vector* to[] = {&out.a_, &out.b_, &out.c_};
-    for (int k = 0; k < lane_registers; ++k) {
-        _mm256_storeu_pd(reinterpret_cast<double*>(to[k]),
-                         _mm256_sqrt_pd(_mm256_loadu_pd(reinterpret_cast<const double*>(in[k]))));
-    }
+    const auto in = [](const Vector& x) { return reinterpret_cast<const double*>(&x); };
+    const auto to = [](Vector& x) { return reinterpret_cast<double*>(&x); };
+    _mm256_storeu_pd(to(out.a_), _mm256_sqrt_pd(_mm256_loadu_pd(in(a_))));
+    _mm256_storeu_pd(to(out.b_), _mm256_sqrt_pd(_mm256_loadu_pd(in(b_))));
+    _mm256_storeu_pd(to(out.c_), _mm256_sqrt_pd(_mm256_loadu_pd(in(c_))));
 }
 
 template <>
 TWOBODY_AVX2 inline int LaneMask<4>::lane_bits_of() const {
-    const Bits* in[] = {&a_, &b_, &c_};
-    int bits = 0;
-    for (int k = 0; k < lane_registers; ++k) {
-        bits |= _mm256_movemask_pd(_mm256_loadu_pd(reinterpret_cast<const double*>(in[k]))) << (4 * k);
-    }
-    return bits;
+    return _mm256_movemask_pd(_mm256_loadu_pd(reinterpret_cast<const double*>(&a_))) |
+           (_mm256_movemask_pd(_mm256_loadu_pd(reinterpret_cast<const double*>(&b_))) << 4) |
+           (_mm256_movemask_pd(_mm256_loadu_pd(reinterpret_cast<const double*>(&c_))) << 8);
 }
 
 template <>
@@ -416,22 +412,18 @@ TWOBODY_AVX512 inline void LanePack<8>::square_root_into(LanePack& out) const {
     // Every lane by the zero-masked form, whose masked-off lanes GCC 12 does
     // not take for uninitialized (there are none).
     constexpr __mmask8 every_lane = 0xff;
-    const Vector* in[] = {&a_, &b_, &c_};
-    Vector* to[] = {&out.a_, &out.b_, &out.c_};
-    for (int k = 0; k < lane_registers; ++k) {
-        _mm512_storeu_pd(reinterpret_cast<double*>(to[k]),
-                         _mm512_maskz_sqrt_pd(every_lane, _mm512_loadu_pd(reinterpret_cast<const double*>(in[k]))));
-    }
+    const auto in = [](const Vector& x) { return reinterpret_cast<const double*>(&x); };
+    const auto to = [](Vector& x) { return reinterpret_cast<double*>(&x); };
+    _mm512_storeu_pd(to(out.a_), _mm512_maskz_sqrt_pd(every_lane, _mm512_loadu_pd(in(a_))));
+    _mm512_storeu_pd(to(out.b_), _mm512_maskz_sqrt_pd(every_lane, _mm512_loadu_pd(in(b_))));
+    _mm512_storeu_pd(to(out.c_), _mm512_maskz_sqrt_pd(every_lane, _mm512_loadu_pd(in(c_))));
 }
 
 template <>
 TWOBODY_AVX512 inline int LaneMask<8>::lane_bits_of() const {
-    const Bits* in[] = {&a_, &b_, &c_};
-    int bits = 0;
-    for (int k = 0; k < lane_registers; ++k) {
-        bits |= static_cast<int>(_mm512_movepi64_mask(_mm512_loadu_si512(in[k]))) << (8 * k);
-    }
-    return bits;
+    return static_cast<int>(_mm512_movepi64_mask(_mm512_loadu_si512(&a_))) |
+           (static_cast<int>(_mm512_movepi64_mask(_mm512_loadu_si512(&b_))) << 8) |
+           (static_cast<int>(_mm512_movepi64_mask(_mm512_loadu_si512(&c_))) << 16);
 }
 #endif
 
