@@ -56,45 +56,62 @@ inline Real smaller(const Real& a, const Real& b) {
     return select(a_smaller | b_nan, a, b);
 }
 
-// The time error that the doublings of the series leave, from psi, alpha
-// and mu. The series are summed at z / 4^n (|z / 4^n| <= 1) and doubled n
-// times by s1 <- s0 s1, s0 <- 2 s0^2 - 1. On an ellipse s0 = cos theta and
-// theta s1 = sin theta (theta = x / 2^n at the start, x = |psi| sqrt|alpha|);
-// an error of the pair is a shift of theta (a phase) and one of the length
-// of (cos, sin) (an amplitude). A doubling doubles the angle and so its
-// shift: the phase error of the series and of each doubling's rounding
-// (each about an eps) reaches 2^n of them; the amplitude error is multiplied
-// by 4 cos^2 theta, which over the doublings is (sin x / sin theta)^2
-// (sin 2 theta = 2 sin theta cos theta), bounded where no doubling comes
-// near a whole half turn. The phase shifts c1, c2 and the periodic part of
-// c3 as a shift of psi would, which the solve takes up; what it leaves is
-// c3's secular part psi / (-alpha): a time error of mu dpsi / (-alpha) with
-// dpsi = dtheta / sqrt(-alpha), that is mu 2^n eps / |alpha|^1.5 for each
-// eps of phase. On a hyperbola (cosh, sinh) the same holds (the invariant
-// s0^2 - z s1^2 = 1 keeps its relative error), and the secular part is as
-// small beside sinh x as the time is large. Measured on 6000 evaluations
-// of each conic (x from 0.3 to 800, against 50 digits): c3's secular error
-// at most 3.7 times 2^n eps over |alpha|^1.5, its median 0.4 times.
-inline constexpr double doublings_phase_error = 2.0;  // eps of phase, at 2^n
+// What the doublings of the series leave of the time equation's functions
+// at ev: the phase error's time and the relative error of the rest.
+// The series are summed at z / 4^n (|z / 4^n| <= 1) and doubled n times by
+// s1 <- s0 s1, s0 <- 2 s0^2 - 1. On an ellipse s0 = cos theta and theta s1
+// = sin theta (theta = x / 2^n at the start, x = |psi| sqrt|alpha|); an
+// error of the pair is a shift of theta (a phase) and one of the length of
+// (cos, sin) (an amplitude). A doubling doubles the angle and so its shift:
+// the phase error of the series and of each doubling's rounding (each about
+// an eps) reaches 2^n of them. The amplitude error is multiplied by 4 cos^2
+// theta, over the doublings (sin x / sin theta)^2 (sin 2 theta = 2 sin
+// theta cos theta): a few eps, unless a doubling comes near a whole half
+// turn, where it grows fourfold a doubling; it shows in the invariant s0^2 -
+// z s1^2 = 1, worked out here, and feeds the phase (the change of theta is
+// 2 theta's less twice the amplitude's times sin 2 theta). The phase shifts
+// c1, c2 and the periodic part of c3 as a shift of psi would, which the
+// solve takes up; what it leaves is c3's secular part psi / (-alpha): a
+// time error of mu dpsi / (-alpha) with dpsi = dtheta / sqrt(-alpha), mu
+// 2^n / |alpha|^1.5 for each unit of phase, where 2^n = x / sqrt|z / 4^n|.
+// On a hyperbola (cosh, sinh) the phase is the same, its secular part as
+// small beside sinh x as the time is large, and the invariant keeps its
+// relative error, a few eps. Measured on 6000 evaluations of each conic (x
+// from 0.3 to 800, n up to 10, against 50 digits): c3's secular error at
+// most 3.7 times 2^n eps over |alpha|^1.5, its median 0.4 times; the rest,
+// relative to the amplitudes, at most 2.8 eps on a hyperbola, at the median
+// 0.5 eps on an ellipse and up to 2800 eps near whole half turns.
+template <class Real>
+struct DoublingsErrorOf {
+    Real phase_time;  // time error of the phase
+    Real amplitude;   // relative error of s0 and s1 besides the phase; 0 where none
+};
+
+inline constexpr double doublings_phase_error = 2.0;      // eps of phase, at 2^n
+inline constexpr double doublings_amplitude_error = 2.0;  // eps of s0 and s1
 
 template <class Real>
-Real doublings_time_error(const Real& psi, const Real& alpha, const Real& mu) {
+DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real& alpha, const Real& mu) {
     using Mask = MaskOf<Real>;
     const Real zero = 0.0;
     const Real one = 1.0;
-    const Real z = (alpha * psi) * psi;
+    const Real z = (alpha * ev.psi) * ev.psi;
     Real n;
     const Real z_quartered = quartered(z, n);
     const Mask doubled = n > zero;
     if (!any(doubled)) {
-        return zero;
+        return DoublingsErrorOf<Real>{zero, zero};
     }
-    // 2^n, exactly: the quartering is exact (1 where there is none).
-    const Real four_to_n = z / select(doubled, z_quartered, one);
-    const Real growth = square_root(select(doubled, four_to_n, one));
+    // The invariant, on an ellipse (z s1^2 = alpha c1^2); on a hyperbola its
+    // terms are as large as cosh^2 x and it says nothing.
+    const Mask elliptic = doubled & (alpha < zero);
+    const Real invariant_error = absolute((ev.s0 * ev.s0 - alpha * (ev.c1 * ev.c1)) - one);
+    const Real measured = select(elliptic, invariant_error, zero);
     const Real minus_alpha = select(doubled, absolute(alpha), one);
-    const Real secular_scale = absolute(mu) / (minus_alpha * square_root(minus_alpha));
-    return select(doubled, Real(doublings_phase_error * DBL_EPSILON) * growth * secular_scale, zero);
+    const Real root_quartered = square_root(select(doubled, absolute(z_quartered), one));
+    const Real phase_time = Real(doublings_phase_error * DBL_EPSILON) * (absolute(mu * ev.psi) / (minus_alpha * root_quartered));
+    const Real amplitude = Real(doublings_amplitude_error * DBL_EPSILON) + measured;
+    return DoublingsErrorOf<Real>{select(doubled, phase_time, zero), select(doubled, amplitude, zero)};
 }
 
 // The estimated relative error of the state output, propagated from s under
@@ -103,8 +120,8 @@ Real doublings_time_error(const Real& psi, const Real& alpha, const Real& mu) {
 // relative to its own, from
 //   1. the time error left (none where the state was taken back by it: see
 //      time_left_flown), with the rounding of the largest terms of the
-//      time equation and the series' phase error grown by the doublings
-//      (doublings_time_error);
+//      time equation and what the doublings leave of the series' rounding
+//      (doublings_error);
 //   2. the rounding of alpha, which shifts the mean motion (or, where z is
 //      small, the series);
 //   3. the rounding of the largest terms of the f and g sums;
@@ -145,7 +162,16 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real x = absolute(ev.psi) * square_root(absolute(alpha));
     const Real time_terms = time_equation_terms(p, ev);
     const Real time_equation_part = eps * time_terms;
-    const Real doublings_part = doublings_time_error(ev.psi, alpha, mu);
+    // The rest of the doublings' error, a relative error of s0 and s1, moves
+    // c1 by as much of itself, c2 = (s0 - 1) / alpha by that of s0 / alpha
+    // and c3 = (c1 - psi) / alpha by that of c1 / alpha.
+    const DoublingsErrorOf<Real> doublings = doublings_error(ev, alpha, mu);
+    const Mask doubled = doublings.amplitude > zero;
+    const Real inverse_alpha = one / select(doubled, absolute(alpha), one);
+    const Real amplitude_c2 = absolute(ev.s0) * inverse_alpha;
+    const Real amplitude_c3 = absolute(ev.c1) * inverse_alpha;
+    const Real amplitude_time_terms = absolute(mu) * amplitude_c3 + absolute(r0 * ev.c1) + absolute(sigma0) * amplitude_c2;
+    const Real doublings_part = doublings.phase_time + doublings.amplitude * amplitude_time_terms;
     const Real time_rounding = time_equation_part + doublings_part;
     // Alpha's rounding moves the time by 1.5 times its relative error, by
     // the mean motion; where z is small it enters only through the series,
@@ -153,7 +179,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // 20 of mu c3, z / 6 of r0 c1 and z / 12 of sigma0 c2 (summed with their
     // signs, as the terms are). The smaller of the two.
     const Real series_terms = (ev.psi * ev.psi) *
-                              absolute(Real(0.05) * (mu * ev.c3) + (r0 * ev.c1) / Real(6.0) + (sigma0 * ev.c2) / Real(12.0));
+                              absolute(Real(0.05) * (mu * ev.c3) + Real(1.0 / 6.0) * (r0 * ev.c1) + Real(1.0 / 12.0) * (sigma0 * ev.c2));
     const Real mean_motion_terms = Real(1.5) * absolute(t);
     const Mask in_series = absolute(alpha) * series_terms <= mean_motion_terms;
     const Real alpha_terms =
@@ -173,7 +199,16 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real plain_velocity_terms = v0 * absolute(fg.g_dot_minus_1) + r0 * absolute(fg.f_dot) + v0;
     const Real periapsis_velocity_terms = v0 * absolute(one + fg.g_dot_minus_1) + r0 * absolute(fg.f_dot);
     const Real velocity_terms = select(inherited.from_periapsis, periapsis_velocity_terms, plain_velocity_terms);
-    const Real acceleration = (absolute(mu) / r1) / r1;
+    const Real inverse_r1 = one / r1;
+    const Real acceleration = (absolute(mu) * inverse_r1) * inverse_r1;
+    // The doublings' relative error of s0 and s1 through F, G, F-dot and
+    // G-dot (G-dot from periapsis as rp s0 / r).
+    const Real amplitude_position_terms = v0 * (absolute(r0 * ev.c1) + absolute(sigma0) * amplitude_c2) +
+                                          absolute(mu) * amplitude_c2;
+    const Real g_dot_amplitude = select(inherited.from_periapsis, r0 * absolute(ev.s0), absolute(mu) * amplitude_c2);
+    const Real amplitude_velocity_terms = (v0 * g_dot_amplitude + absolute(mu * ev.c1)) * inverse_r1;
+    const Real position_doublings = doublings.amplitude * amplitude_position_terms;
+    const Real velocity_doublings = doublings.amplitude * amplitude_velocity_terms;
 
     // From periapsis (4): an error of the periapsis state, relative to its
     // size, is a turn of the state, which the flight keeps, and errors of rp
@@ -183,12 +218,12 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // (measured on the flights of the reference tables from periapsis: at
     // most 1.15, with the solve's own shift of psi).
     const Real state_error = select(inherited.from_periapsis, inherited.state_error, zero);
-    const Real position_growth = (r0 * absolute(one + fg.f_minus_1) + v0 * absolute(fg.g)) / r1;
-    const Real velocity_growth = periapsis_velocity_terms / v1;
-    const Real position_state_error = state_error * (one + position_growth);
-    const Real velocity_state_error = state_error * (one + velocity_growth);
-    const Real position_error = (eps * position_terms + time_error * v1) / r1 + position_state_error;
-    const Real velocity_error = (eps * velocity_terms + time_error * acceleration) / v1 + velocity_state_error;
+    const Real position_state_terms = state_error * (r1 + r0 * absolute(one + fg.f_minus_1) + v0 * absolute(fg.g));
+    const Real velocity_state_terms = state_error * (v1 + periapsis_velocity_terms);
+    const Real position_error =
+        (eps * position_terms + position_doublings + time_error * v1 + position_state_terms) * inverse_r1;
+    const Real velocity_error =
+        (eps * velocity_terms + velocity_doublings + time_error * acceleration + velocity_state_terms) / v1;
 
     // The nearest distance, the periapsis where the flight passes it: when
     // it heads in at the start and out at the end (in the direction of
@@ -220,11 +255,11 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
             terms->time_left = time_left * time_scale;
             terms->time_equation = time_equation_part * time_scale;
             terms->f_and_g = sums;
-            terms->doublings = doublings_part * time_scale;
+            terms->doublings = doublings_part * time_scale + (position ? position_doublings / r1 : velocity_doublings / v1);
             terms->alpha = alpha_time_error * time_scale;
             terms->whole_periods = inherited.periods_time * time_scale;
             terms->periapsis_time = (inherited.time - inherited.periods_time) * time_scale;
-            terms->periapsis_state = position ? position_state_error : velocity_state_error;
+            terms->periapsis_state = position ? position_state_terms / r1 : velocity_state_terms / v1;
         }
     }
     return from_start;

@@ -191,10 +191,12 @@ TEST(PropagationFlybyAccuracy, EveryFarEllipseOfTheTableIsVeryEccentric) {
 // and whether the error itself needs the term: on some reference flight
 // the estimate with a tenth of it falls below the error. The doublings'
 // growth and the periapsis state are not needed so: on every flight of the
-// tables the other terms alone are at least 1.26 times the error (the
+// tables the other terms alone are at least 1.3 times the error (the
 // series' phase error that the doublings grow is a few eps of 2^n, alpha's
-// rounding at least 4.5 eps of the turns flown; the periapsis state's error
-// reaches the end at most 2.4 times, and is a few eps).
+// rounding at least 4.5 eps of the turns flown, and the rest of the
+// doublings' error a few eps of the functions, as the time equation's and
+// the f and g sums' own; the periapsis state's error reaches the end at
+// most 2.4 times, and is a few eps).
 struct NamedTerm {
     const char* name;
     double ErrorEstimateTerms::*term;
