@@ -91,7 +91,8 @@ inline constexpr double doublings_phase_error = 2.0;      // eps of phase, at 2^
 inline constexpr double doublings_amplitude_error = 2.0;  // eps of s0 and s1
 
 template <class Real>
-DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real& alpha, const Real& mu) {
+DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real& alpha, const Real& inverse_alpha,
+                                       const Real& mu) {
     using Mask = MaskOf<Real>;
     const Real zero = 0.0;
     const Real one = 1.0;
@@ -104,12 +105,14 @@ DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real&
     }
     // The invariant, on an ellipse (z s1^2 = alpha c1^2); on a hyperbola its
     // terms are as large as cosh^2 x and it says nothing.
+    // (The other lanes work on 0, so that a cosh^2 x raises no overflow.)
     const Mask elliptic = doubled & (alpha < zero);
-    const Real invariant_error = absolute((ev.s0 * ev.s0 - alpha * (ev.c1 * ev.c1)) - one);
-    const Real measured = select(elliptic, invariant_error, zero);
-    const Real minus_alpha = select(doubled, absolute(alpha), one);
+    const Real s0 = select(elliptic, ev.s0, zero);
+    const Real c1 = select(elliptic, ev.c1, zero);
+    const Real measured = select(elliptic, absolute((s0 * s0 - alpha * (c1 * c1)) - one), zero);
     const Real root_quartered = square_root(select(doubled, absolute(z_quartered), one));
-    const Real phase_time = Real(doublings_phase_error * DBL_EPSILON) * (absolute(mu * ev.psi) / (minus_alpha * root_quartered));
+    const Real phase_time =
+        Real(doublings_phase_error * DBL_EPSILON) * ((absolute(mu * ev.psi) * inverse_alpha) / root_quartered);
     const Real amplitude = Real(doublings_amplitude_error * DBL_EPSILON) + measured;
     return DoublingsErrorOf<Real>{select(doubled, phase_time, zero), select(doubled, amplitude, zero)};
 }
@@ -165,9 +168,8 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // The rest of the doublings' error, a relative error of s0 and s1, moves
     // c1 by as much of itself, c2 = (s0 - 1) / alpha by that of s0 / alpha
     // and c3 = (c1 - psi) / alpha by that of c1 / alpha.
-    const DoublingsErrorOf<Real> doublings = doublings_error(ev, alpha, mu);
-    const Mask doubled = doublings.amplitude > zero;
-    const Real inverse_alpha = one / select(doubled, absolute(alpha), one);
+    const Real inverse_alpha = one / select(alpha == zero, one, absolute(alpha));  // 1 for a parabola
+    const DoublingsErrorOf<Real> doublings = doublings_error(ev, alpha, inverse_alpha, mu);
     const Real amplitude_c2 = absolute(ev.s0) * inverse_alpha;
     const Real amplitude_c3 = absolute(ev.c1) * inverse_alpha;
     const Real amplitude_time_terms = absolute(mu) * amplitude_c3 + absolute(r0 * ev.c1) + absolute(sigma0) * amplitude_c2;
@@ -183,7 +185,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real mean_motion_terms = Real(1.5) * absolute(t);
     const Mask in_series = absolute(alpha) * series_terms <= mean_motion_terms;
     const Real alpha_terms =
-        select(in_series, series_terms, mean_motion_terms / select(in_series, one, absolute(alpha)));
+        select(in_series, series_terms, mean_motion_terms * inverse_alpha);
     const Real v0 = vector_length(s.vx, s.vy, s.vz);
     const Real alpha_error = select(inherited.alpha >= zero, inherited.alpha, alpha_rounding(r0, v0, mu));
     const Real alpha_time_error = alpha_error * alpha_terms;
@@ -206,7 +208,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real amplitude_position_terms = v0 * (absolute(r0 * ev.c1) + absolute(sigma0) * amplitude_c2) +
                                           absolute(mu) * amplitude_c2;
     const Real g_dot_amplitude = select(inherited.from_periapsis, r0 * absolute(ev.s0), absolute(mu) * amplitude_c2);
-    const Real amplitude_velocity_terms = (v0 * g_dot_amplitude + absolute(mu * ev.c1)) * inverse_r1;
+    const Real amplitude_velocity_terms = v0 * (g_dot_amplitude * inverse_r1) + absolute(mu * ev.c1) * inverse_r1;
     const Real position_doublings = doublings.amplitude * amplitude_position_terms;
     const Real velocity_doublings = doublings.amplitude * amplitude_velocity_terms;
 
