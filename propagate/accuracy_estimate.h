@@ -179,11 +179,14 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // the mean motion; where z is small it enters only through the series,
     // each term of the time equation by its derivative in alpha at psi: z /
     // 20 of mu c3, z / 6 of r0 c1 and z / 12 of sigma0 c2 (summed with their
-    // signs, as the terms are). The smaller of the two.
-    const Real series_terms = (ev.psi * ev.psi) *
+    // signs, as the terms are). The smaller of the two; the series' only
+    // where |z| is at most 64 (beyond, the mean motion's is the smaller), so
+    // that psi^2 times a term as large as cosh x raises no overflow.
+    const Mask small_z = absolute((alpha * ev.psi) * ev.psi) <= Real(64.0);
+    const Real series_terms = select(small_z, ev.psi * ev.psi, zero) *
                               absolute(Real(0.05) * (mu * ev.c3) + Real(1.0 / 6.0) * (r0 * ev.c1) + Real(1.0 / 12.0) * (sigma0 * ev.c2));
     const Real mean_motion_terms = Real(1.5) * absolute(t);
-    const Mask in_series = absolute(alpha) * series_terms <= mean_motion_terms;
+    const Mask in_series = small_z & (absolute(alpha) * series_terms <= mean_motion_terms);
     const Real alpha_terms =
         select(in_series, series_terms, mean_motion_terms * inverse_alpha);
     const Real v0 = vector_length(s.vx, s.vy, s.vz);
