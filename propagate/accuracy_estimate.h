@@ -63,8 +63,9 @@ inline Real smaller(const Real& a, const Real& b) {
 // = sin theta (theta = x / 2^n at the start, x = |psi| sqrt|alpha|); an
 // error of the pair is a shift of theta (a phase) and one of the length of
 // (cos, sin) (an amplitude). A doubling doubles the angle and so its shift:
-// the phase error of the series and of each doubling's rounding (each about
-// an eps) reaches 2^n of them. The amplitude error is multiplied by 4 cos^2
+// the series' phase error (about an eps) reaches 2^n eps, and the rounding
+// of the k-th doubling (about an eps) 2^(n-k) eps, (2^(n+1) - 1) eps in
+// all. The amplitude error is multiplied by 4 cos^2
 // theta, over the doublings (sin x / sin theta)^2 (sin 2 theta = 2 sin
 // theta cos theta): a few eps, unless a doubling comes near a whole half
 // turn, where it grows fourfold a doubling; it shows in the invariant s0^2 -
@@ -73,7 +74,7 @@ inline Real smaller(const Real& a, const Real& b) {
 // c1, c2 and the periodic part of c3 as a shift of psi would, which the
 // solve takes up; what it leaves is c3's secular part psi / (-alpha): a
 // time error of mu dpsi / (-alpha) with dpsi = dtheta / sqrt(-alpha), mu
-// 2^n / |alpha|^1.5 for each unit of phase, where 2^n = x / sqrt|z / 4^n|.
+// / |alpha|^1.5 for each unit of phase, and 2^n = x / sqrt|z / 4^n|.
 // On a hyperbola (cosh, sinh) the phase is the same, its secular part as
 // small beside sinh x as the time is large, and the invariant keeps its
 // relative error, a few eps. Measured on 6000 evaluations of each conic (x
@@ -87,12 +88,11 @@ struct DoublingsErrorOf {
     Real amplitude;   // relative error of s0 and s1 besides the phase; 0 where none
 };
 
-inline constexpr double doublings_phase_error = 2.0;      // eps of phase, at 2^n
 inline constexpr double doublings_amplitude_error = 2.0;  // eps of s0 and s1
 
 template <class Real>
-DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real& alpha, const Real& inverse_alpha,
-                                       const Real& mu) {
+DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real& x, const Real& alpha,
+                                       const Real& inverse_alpha, const Real& mu) {
     using Mask = MaskOf<Real>;
     const Real zero = 0.0;
     const Real one = 1.0;
@@ -111,8 +111,11 @@ DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real&
     const Real c1 = select(elliptic, ev.c1, zero);
     const Real measured = select(elliptic, absolute((s0 * s0 - alpha * (c1 * c1)) - one), zero);
     const Real root_quartered = square_root(select(doubled, absolute(z_quartered), one));
-    const Real phase_time =
-        Real(doublings_phase_error * DBL_EPSILON) * ((absolute(mu * ev.psi) * inverse_alpha) / root_quartered);
+    // mu |psi| / |alpha|, over x: mu / |alpha|^1.5; over sqrt|z / 4^n|: that
+    // times 2^n.
+    const Real secular = absolute(mu * ev.psi) * inverse_alpha;
+    const Real phase_time = Real(DBL_EPSILON) * (Real(2.0) * (secular / root_quartered) -
+                                                 secular / select(doubled, x, one));
     const Real amplitude = Real(doublings_amplitude_error * DBL_EPSILON) + measured;
     return DoublingsErrorOf<Real>{select(doubled, phase_time, zero), select(doubled, amplitude, zero)};
 }
@@ -169,7 +172,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // c1 by as much of itself, c2 = (s0 - 1) / alpha by that of s0 / alpha
     // and c3 = (c1 - psi) / alpha by that of c1 / alpha.
     const Real inverse_alpha = one / select(alpha == zero, one, absolute(alpha));  // 1 for a parabola
-    const DoublingsErrorOf<Real> doublings = doublings_error(ev, alpha, inverse_alpha, mu);
+    const DoublingsErrorOf<Real> doublings = doublings_error(ev, x, alpha, inverse_alpha, mu);
     const Real amplitude_c2 = absolute(ev.s0) * inverse_alpha;
     const Real amplitude_c3 = absolute(ev.c1) * inverse_alpha;
     const Real amplitude_time_terms = absolute(mu) * amplitude_c3 + absolute(r0 * ev.c1) + absolute(sigma0) * amplitude_c2;
