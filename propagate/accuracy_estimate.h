@@ -40,8 +40,11 @@ struct InheritedErrorsOf {
 };
 using InheritedErrors = InheritedErrorsOf<double>;
 
-// The larger and the smaller of two errors or distances (never -0): what
-// std::fmax and std::fmin give, a NaN in b giving way to a.
+// The larger and the smaller of two errors or distances, as std::fmax and
+// std::fmin give them.
+//
+// Inputs: a, b, not -0. Returns the larger (the smaller).
+// Failure: none; a NaN in b gives way to a.
 template <class Real>
 inline Real larger(const Real& a, const Real& b) {
     const MaskOf<Real> a_larger = a > b;
@@ -57,8 +60,10 @@ inline Real smaller(const Real& a, const Real& b) {
 }
 
 // What the doublings of the series leave of the time equation's functions
-// at ev: the phase error's time and the relative error of the rest.
-// The series are summed at z / 4^n (|z / 4^n| <= 1) and doubled n times by
+// at an evaluation: the phase error's time and the relative error of the
+// rest.
+//
+// Method: the series are summed at z / 4^n (|z / 4^n| <= 1) and doubled n times by
 // s1 <- s0 s1, s0 <- 2 s0^2 - 1. On an ellipse s0 = cos theta and theta s1
 // = sin theta (theta = x / 2^n at the start, x = |psi| sqrt|alpha|); an
 // error of the pair is a shift of theta (a phase) and one of the length of
@@ -90,6 +95,11 @@ struct DoublingsErrorOf {
 
 inline constexpr double doublings_amplitude_error = 2.0;  // eps of s0 and s1
 
+// Inputs: ev; x = |psi| sqrt|alpha|, a pure number; alpha
+// (length^2/time^2); inverse_alpha, 1 / |alpha|; mu (length^3/time^2).
+// Returns the phase error's time (time) and the amplitude's relative error
+// (see DoublingsErrorOf), both 0 where the series were not doubled.
+// Failure: none.
 template <class Real>
 DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real& x, const Real& alpha,
                                        const Real& inverse_alpha, const Real& mu) {
@@ -120,10 +130,9 @@ DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real&
     return DoublingsErrorOf<Real>{select(doubled, phase_time, zero), select(doubled, amplitude, zero)};
 }
 
-// The estimated relative error of the state output, propagated from s under
-// p with the solution ev of the time equation and its coefficients fg: the
-// larger of the position's error relative to its size and the velocity's
-// relative to its own, from
+// The estimated relative error of a propagated state: the larger of the
+// position's error relative to its size and the velocity's relative to its
+// own, from
 //   1. the time error left (none where the state was taken back by it: see
 //      time_left_flown), with the rounding of the largest terms of the
 //      time equation and what the doublings leave of the series' rounding
@@ -133,12 +142,21 @@ DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real&
 //   3. the rounding of the largest terms of the f and g sums;
 //   4. for a flight from periapsis, the error of the periapsis state, as F
 //      and G carry it to the end;
-// plus the errors it inherits. Infinite for a radial flight that has passed
-// through the centre, or whose nearest distance (the periapsis where it
-// passes one) is zero. A flight heading in from far out loses no more than
-// the largest terms of its sums give, as measured on flights from just
-// short of the distances beyond which they are flown from periapsis. Raises no fault of its own where the state is finite.
-// terms, when given (for double), receives the estimate's terms.
+// plus the errors it inherits. It calls time_equation_terms,
+// time_left_flown, doublings_error, larger and smaller.
+//
+// Inputs: s, the start of the problem solved (length, length/time); p; ev,
+// the evaluation that solved it; fg, its coefficients; output, the state
+// formed from them; inherited, as inherited_errors gives.
+// Outputs: terms, when given (for double), the estimate's terms.
+// Returns the estimate, relative to the state.
+// Failure: infinite for a radial flight that has passed through the
+// centre, or whose nearest distance (the periapsis where it passes one) is
+// zero. Raises no fault of its own where the state is finite.
+// Notes:
+// 1. A flight heading in from far out loses no more than the largest terms
+//    of its sums give, as measured on flights from just short of the
+//    distances beyond which they are flown from periapsis.
 template <class Real>
 Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const EvaluationOf<Real>& ev,
                     const LagrangeOf<Real>& fg, const StateOf<Real>& output, const InheritedErrorsOf<Real>& inherited,
