@@ -23,6 +23,10 @@ struct IdentityFindings {
 // negative. With fixed, also every power of ten and of two and the
 // doubles up to four units from each, and the subnormals of the smallest
 // significands.
+//
+// Inputs: seed; count; fixed, whether to add the fixed cases.
+// Returns what it found (see IdentityFindings).
+// Failure: none of its own; a difference is a finding, not a failure.
 IdentityFindings check_shortest_identity(std::uint64_t seed, long long count, bool fixed);
 
 // read_leading_number (read_real, one pass) against the syntax of a real
@@ -34,6 +38,10 @@ IdentityFindings check_shortest_identity(std::uint64_t seed, long long count, bo
 // midpoints between neighbouring doubles and one unit from them, and short
 // strings of the bytes of reals, inf and nan. With fixed, also exact
 // midpoints (ties) and the edges of the doubles' range.
+//
+// Inputs: seed; count; fixed, whether to add the fixed cases.
+// Returns what it found (see IdentityFindings).
+// Failure: none of its own; a difference is a finding, not a failure.
 IdentityFindings check_reading_identity(std::uint64_t seed, long long count, bool fixed);
 
 }  // namespace twobody

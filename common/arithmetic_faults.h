@@ -53,6 +53,9 @@ namespace arithmetic_fault_status {
 static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
               "the FE_ constants are the status bits of MXCSR and of the x87 status word");
 
+// The x87 unit's status word, whose low bits are its sticky flags.
+//
+// Returns the word. Failure: none.
 inline unsigned x87_status() {
     unsigned short status = 0;
     __asm__ volatile("fnstsw %0" : "=m"(status));
