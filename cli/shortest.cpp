@@ -80,26 +80,26 @@ Decimal shortest_decimal(std::uint64_t c, int q) {
     const std::uint64_t vbl = round_to_odd(g, cbl << h);
     const std::uint64_t vbr = round_to_odd(g, cbr << h);
 
-    // One digit fewer: at most one of the two decimals around it is inside.
+    // One digit fewer: at most one of the two decimals around s on the grid
+    // of 10^(k+1) is inside; the one that is, when one is.
     const std::uint64_t s = vb >> 2;
-    if (s >= 10) {
-        const std::uint64_t sp10 = s / 10 * 10;
-        const std::uint64_t tp10 = sp10 + 10;
-        const bool upin = vbl + out <= sp10 << 2;
-        const bool wpin = (tp10 << 2) + out <= vbr;
-        if (upin != wpin) {
-            return Decimal{(upin ? sp10 : tp10) / 10, k + 1};
-        }
-    }
-    // The digits of s: one or both of s and s + 1 are inside.
+    const std::uint64_t s10 = s / 10;
+    const bool upin = vbl + out <= (s10 * 10) << 2;
+    const bool wpin = ((s10 * 10 + 10) << 2) + out <= vbr;
+    const bool shorter = (s >= 10) & (upin != wpin);
+    // Otherwise the digits of s: s or s + 1, whichever is inside, or the
+    // nearer when both are, the even one when as near.
     const std::uint64_t t = s + 1;
     const bool uin = vbl + out <= s << 2;
     const bool win = (t << 2) + out <= vbr;
-    if (uin != win) {
-        return Decimal{uin ? s : t, k};
-    }
     const std::int64_t cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));
-    return Decimal{cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
+    const bool nearer_s = (cmp < 0) | ((cmp == 0) & ((s & 1) == 0));
+    const bool take_s = (uin & !win) | ((uin == win) & nearer_s);
+    // Chosen by masks, not branches: which it is is as good as random.
+    const std::uint64_t pick_shorter = std::uint64_t{0} - static_cast<std::uint64_t>(shorter);
+    const std::uint64_t f = ((s10 + static_cast<std::uint64_t>(!upin)) & pick_shorter) |
+                            ((s + static_cast<std::uint64_t>(!take_s)) & ~pick_shorter);
+    return Decimal{f, k + static_cast<int>(shorter)};
 }
 
 // The shortest decimal of a positive finite double.

@@ -1,5 +1,6 @@
 #include "common/real_syntax.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -45,12 +46,12 @@ std::uint64_t shifted_right(std::uint64_t x, int bits) {
 // The eight bytes at p of the text [first, end), the first in the lowest
 // byte; past end, zeros (which are no digits). In a text of eight bytes or
 // more, the eight from p or, near the end, the last eight moved down.
-std::uint64_t eight_bytes(const char* first, const char* p, const char* end) {
+inline std::uint64_t eight_bytes(const char* first, const char* p, const char* end) {
     std::uint64_t chunk = 0;
     if (end - first >= 8) {
-        const char* const from = end - p >= 8 ? p : end - 8;
-        std::memcpy(&chunk, from, 8);
-        return shifted_right(chunk, static_cast<int>(8 * (p - from)));
+        const std::ptrdiff_t back = std::max<std::ptrdiff_t>(0, 8 - (end - p));  // 0 but near the end
+        std::memcpy(&chunk, p - back, 8);
+        return shifted_right(chunk, static_cast<int>(8 * back));
     }
     for (const char* q = end; q != p;) {
         chunk = chunk << 8 | static_cast<unsigned char>(*--q);
