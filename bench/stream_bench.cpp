@@ -246,28 +246,19 @@ void elements_of_states(benchmark::State& st) {
 }
 BENCHMARK(elements_of_states);
 
-// The numbers of one csv row of propagate (seven) as the shortest text.
-void shortest_numbers_of_a_row(benchmark::State& st) {
-    const std::vector<StateVector>& states = inputs().states;
-    long done = 0;
-    char text[shortest_text_capacity];
-    for (auto _ : st) {
-        for (int k = 0; k < part_states; ++k) {
-            const StateVector& s = states[static_cast<std::size_t>(k)];
-            const double row[] = {s.rx, s.ry, s.rz, s.vx, s.vy, s.vz, 600.0};
-            for (const double value : row) {
-                benchmark::DoNotOptimize(write_shortest(text, value));
-            }
-        }
-        done += part_states;
-    }
-    st.SetItemsProcessed(done);
+// The numbers of one csv row of propagate (seven) written by write: as
+// the shortest text by write_shortest, and the same text by std::to_chars in
+// its shortest form (fixed where write_shortest writes plain decimal), for
+// comparison.
+char* to_chars_shortest(char* text, double value) {
+    const double size = std::fabs(value);
+    const bool plain = size >= 1e-4 && size < 1e16;
+    return std::to_chars(text, text + shortest_text_capacity, value,
+                         plain ? std::chars_format::fixed : std::chars_format::scientific)
+        .ptr;
 }
-BENCHMARK(shortest_numbers_of_a_row);
 
-// The same seven numbers by std::to_chars in its shortest form, fixed where
-// write_shortest writes plain decimal: the same text, for comparison.
-void to_chars_numbers_of_a_row(benchmark::State& st) {
+void numbers_of_a_row(benchmark::State& st, char* (*write)(char*, double)) {
     const std::vector<StateVector>& states = inputs().states;
     long done = 0;
     char text[shortest_text_capacity];
@@ -276,18 +267,15 @@ void to_chars_numbers_of_a_row(benchmark::State& st) {
             const StateVector& s = states[static_cast<std::size_t>(k)];
             const double row[] = {s.rx, s.ry, s.rz, s.vx, s.vy, s.vz, 600.0};
             for (const double value : row) {
-                const double size = std::fabs(value);
-                const bool plain = size >= 1e-4 && size < 1e16;
-                benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, value,
-                                                       plain ? std::chars_format::fixed
-                                                             : std::chars_format::scientific));
+                benchmark::DoNotOptimize(write(text, value));
             }
         }
         done += part_states;
     }
     st.SetItemsProcessed(done);
 }
-BENCHMARK(to_chars_numbers_of_a_row);
+BENCHMARK_CAPTURE(numbers_of_a_row, write_shortest, write_shortest);
+BENCHMARK_CAPTURE(numbers_of_a_row, to_chars, to_chars_shortest);
 
 // The ten real fields of one text row of elements, written into a line as
 // the row writes them.
