@@ -67,7 +67,7 @@ bool lanes_available();
 // Returns avx2.
 // Failure: none.
 // Notes:
-// 1. The lanes of AVX-512 give the same bits but took 1.2 to 2 times as
+// 1. The lanes of AVX-512 give the same bits but took 1.1 to 2 times as
 //    long (bench: lanes_case): the work of the scheduler for one lane
 //    (refills, moves of a lane, the continuation's steps, which run in
 //    every lane when any lane continues) grows with the lanes, and packs of
@@ -99,9 +99,11 @@ struct LaneCounts {
 // Failure: each problem's own, in its report and faults.
 // Notes:
 // 1. A lane is refilled with the next problem as soon as its problem's
-//    solve has ended. The states and estimates of solved problems are
-//    formed in lanes too, a pack at a time; the set-up and the start of a
-//    continuation run through the scalar stages.
+//    solve has ended. The problems are set up in lanes a pack at a time,
+//    and the states and estimates of solved problems formed in lanes too;
+//    a problem flown from periapsis, with whole periods taken out or left
+//    short of its root by the bracketed iteration, and the start of a
+//    continuation, go through the scalar stages.
 // 2. Only where lanes_available(width).
 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised,
                                LaneWidth width, LaneCounts* counts = nullptr);

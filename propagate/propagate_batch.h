@@ -34,10 +34,11 @@ inline constexpr std::size_t propagation_spans_mismatched = static_cast<std::siz
 //    are masked for the length of the call, as for the scalar call.
 // 2. On a processor with AVX2 (found at run time) the problems are
 //    scheduled through the propagation's templates over the lane pack:
-//    the solves of twelve at a time side by side, and the states and
-//    estimates of twelve solved ones at a time; the set-up and the start of
-//    a continuation go through the scalar stages. Elsewhere the problems are
-//    propagated one after another.
+//    the set-ups and the solves of twelve at a time side by side, and the
+//    states and estimates of twelve solved ones at a time; the flights
+//    flown from periapsis or with whole periods taken out, and the start of
+//    a continuation, go through the scalar stages. Elsewhere the problems
+//    are propagated one after another.
 // 3. The call keeps no state, allocates nothing and may run on several
 //    threads at once on spans of their own.
 std::size_t propagate_universal(std::span<PropagationInput> inputs, std::span<StateVector> outputs,
