@@ -79,7 +79,7 @@ inline Real smaller(const Real& a, const Real& b) {
 // c1, c2 and the periodic part of c3 as a shift of psi would, which the
 // solve takes up; what it leaves is c3's secular part psi / (-alpha): a
 // time error of mu dpsi / (-alpha) with dpsi = dtheta / sqrt(-alpha), mu
-// / |alpha|^1.5 for each unit of phase, and 2^n = x / sqrt|z / 4^n|.
+// / |alpha|^1.5 for each unit of phase.
 // On a hyperbola (cosh, sinh) the phase is the same, its secular part as
 // small beside sinh x as the time is large, and the invariant keeps its
 // relative error, a few eps. Measured on 6000 evaluations of each conic (x
@@ -108,7 +108,7 @@ DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real&
     const Real one = 1.0;
     const Real z = (alpha * ev.psi) * ev.psi;
     Real n;
-    const Real z_quartered = quartered(z, n);
+    quartered(z, n);
     const Mask doubled = n > zero;
     if (!any(doubled)) {
         return DoublingsErrorOf<Real>{zero, zero};
@@ -120,12 +120,15 @@ DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real&
     const Real s0 = select(elliptic, ev.s0, zero);
     const Real c1 = select(elliptic, ev.c1, zero);
     const Real measured = select(elliptic, absolute((s0 * s0 - alpha * (c1 * c1)) - one), zero);
-    const Real root_quartered = square_root(select(doubled, absolute(z_quartered), one));
-    // mu |psi| / |alpha|, over x: mu / |alpha|^1.5; over sqrt|z / 4^n|: that
-    // times 2^n.
-    const Real secular = absolute(mu * ev.psi) * inverse_alpha;
-    const Real phase_time = Real(DBL_EPSILON) * (Real(2.0) * (secular / root_quartered) -
-                                                 secular / select(doubled, x, one));
+    // 2^n, doubled as the functions are; mu / |alpha|^1.5 as mu |psi| /
+    // |alpha| over x.
+    Real growth = one;
+    const int most_doubled = largest_lane(n);
+    for (int k = 0; k < most_doubled; ++k) {
+        growth = select(n > Real(k), growth + growth, growth);
+    }
+    const Real secular_scale = (absolute(mu * ev.psi) * inverse_alpha) / select(doubled, x, one);
+    const Real phase_time = Real(DBL_EPSILON) * ((growth + growth - one) * secular_scale);
     const Real amplitude = Real(doublings_amplitude_error * DBL_EPSILON) + measured;
     return DoublingsErrorOf<Real>{select(doubled, phase_time, zero), select(doubled, amplitude, zero)};
 }
