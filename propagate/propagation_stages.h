@@ -34,20 +34,22 @@ struct PreparedPropagation {
 
 // prepare_propagation of flights in lanes where it takes its plain path:
 // set_up_distance and set_up_alpha, then the tests set_up_succeeded,
-// heads_for_periapsis_from_far, spans_many_revolutions and may_fall_short,
-// and starting_bracket and starting_psi.
+// heads_for_periapsis_from_far and spans_many_revolutions, and
+// starting_bracket, starting_psi and may_fall_short.
 //
 // Inputs: s (length, length/time), mu (length^3/time^2), t (time) and
 // given, the caller's psi (time/length), in each lane.
 // Outputs: p, b and psi, the problem, starting bracket and starting psi as
-// prepare_propagation gives them, in the lanes returned.
+// prepare_propagation gives them, in the lanes returned; short_of_root, the
+// lanes that the bracketed iteration may leave short of the root
+// (may_fall_short).
 // Returns the lanes whose set-up succeeds, that are not flown from
-// periapsis, take out no whole periods, and that the bracketed iteration
-// may not leave short of the root.
+// periapsis and take out no whole periods.
 // Failure: none of its own; the other lanes need the scalar stages.
 template <class Real>
 MaskOf<Real> prepare_plain_propagation(const StateOf<Real>& s, const Real& mu, const Real& t, const Real& given,
-                                       ProblemOf<Real>& p, BracketOf<Real>& b, Real& psi) {
+                                       ProblemOf<Real>& p, BracketOf<Real>& b, Real& psi,
+                                       MaskOf<Real>& short_of_root) {
     Real r0;
     Real sigma0;
     set_up_distance(s, r0, sigma0);
@@ -58,11 +60,11 @@ MaskOf<Real> prepare_plain_propagation(const StateOf<Real>& s, const Real& mu, c
     const MaskOf<Real> many_revolutions = spans_many_revolutions(problem);
     const BracketOf<Real> bracket = starting_bracket(t);
     const Real start = starting_psi(bracket, t, r0, given);
-    const MaskOf<Real> short_of_root = may_fall_short(problem, start);
+    short_of_root = may_fall_short(problem, start);
     p = problem;
     b = bracket;
     psi = start;
-    return set_up & !far & !many_revolutions & !short_of_root;
+    return set_up & !far & !many_revolutions;
 }
 
 // The initial state of the problem solved for a flight.
