@@ -129,14 +129,22 @@ void write_pair(char* out, std::uint32_t pair) {
     std::memcpy(out, digit_pairs + 2 * pair, 2);
 }
 
-// The eight digits of x < 10^8.
+// The eight digits of x < 10^8, two at a time from a fixed-point fraction:
+// x times 2^48 / 10^6 rounded up, whose whole part is the first two digits,
+// and whose fraction times 100 gives the next two, and so on. Exact for
+// every x < 10^8: the rounding up adds less than x 2^-48 < 3.6e-7 to
+// x / 10^6, so less than 0.36 to the last pair after three times 100, and
+// each fraction before it is at least that much short of a whole number.
 void write_eight(char* out, std::uint32_t x) {
-    const std::uint32_t upper = x / 10000;
-    const std::uint32_t lower = x % 10000;
-    write_pair(out, upper / 100);
-    write_pair(out + 2, upper % 100);
-    write_pair(out + 4, lower / 100);
-    write_pair(out + 6, lower % 100);
+    constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 48) - 1;
+    std::uint64_t y = x * std::uint64_t{281474977};
+    write_pair(out, static_cast<std::uint32_t>(y >> 48));
+    y = (y & fraction_mask) * 100;
+    write_pair(out + 2, static_cast<std::uint32_t>(y >> 48));
+    y = (y & fraction_mask) * 100;
+    write_pair(out + 4, static_cast<std::uint32_t>(y >> 48));
+    y = (y & fraction_mask) * 100;
+    write_pair(out + 6, static_cast<std::uint32_t>(y >> 48));
 }
 
 // The significant digits of a decimal, from first, and the decimal exponent

@@ -1,6 +1,5 @@
 #include "common/real_syntax.h"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -35,23 +34,16 @@ constexpr int exponent_limit = 100000;  // an exponent stops growing past it
 
 constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// x shifted left or right by bits in [0, 64], 64 giving 0.
-std::uint64_t shifted_left(std::uint64_t x, int bits) {
-    return (x << (bits / 2)) << (bits - bits / 2);
-}
-std::uint64_t shifted_right(std::uint64_t x, int bits) {
-    return (x >> (bits / 2)) >> (bits - bits / 2);
-}
-
 // The eight bytes at p of the text [first, end), the first in the lowest
 // byte; past end, zeros (which are no digits). In a text of eight bytes or
 // more, the eight from p or, near the end, the last eight moved down.
 inline std::uint64_t eight_bytes(const char* first, const char* p, const char* end) {
     std::uint64_t chunk = 0;
+    const std::ptrdiff_t left = end - p;
     if (end - first >= 8) {
-        const std::ptrdiff_t back = std::max<std::ptrdiff_t>(0, 8 - (end - p));  // 0 but near the end
+        const std::ptrdiff_t back = left >= 8 ? 0 : 8 - left;
         std::memcpy(&chunk, p - back, 8);
-        return shifted_right(chunk, static_cast<int>(8 * back));
+        return left == 0 ? 0 : chunk >> (8 * back);  // back < 8 but at the end
     }
     for (const char* q = end; q != p;) {
         chunk = chunk << 8 | static_cast<unsigned char>(*--q);
@@ -77,7 +69,10 @@ std::uint32_t value_of_digits(std::uint64_t chunk, int count) {
     constexpr std::uint64_t mask = 0x000000ff000000ff;
     constexpr std::uint64_t pairs_0_2 = 100 + (1000000ULL << 32);
     constexpr std::uint64_t pairs_1_3 = 1 + (10000ULL << 32);
-    chunk = shifted_left(chunk - 0x3030303030303030, 8 * (8 - count));
+    if (count == 0) {
+        return 0;
+    }
+    chunk = (chunk - 0x3030303030303030) << (64 - 8 * count);
     chunk = chunk * 10 + (chunk >> 8);
     return static_cast<std::uint32_t>(((chunk & mask) * pairs_0_2 + ((chunk >> 16) & mask) * pairs_1_3) >> 32);
 }
