@@ -57,24 +57,18 @@ bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, do
     if (!may_fall_short(p, psi)) {
         return false;
     }
-    const double sign = p.t > 0.0 ? 1.0 : -1.0;
-    const double newton_step_max = 1.0 / std::sqrt(p.alpha);
-    const double margin = (bracketed_pass_limit + 2) * newton_step_max;
+    double sign = 0.0;
+    const double margin = skip_margin(p, sign);
     double bound = 0.0;
     double estimate = 0.0;
     if (!hyperbolic_root_bound(p, sign * psi - margin, bound, estimate)) {
         return false;
     }
-    const double u = sign * bound;
-    if (!(sign * psi - bound > margin && strictly_inside(start, u))) {
+    double u = 0.0;
+    if (!bound_leaves_start_short(start, psi, sign, margin, bound, u)) {
         return false;
     }
-    // The bound stands as a trial beyond the root whose time error is not
-    // known, as one that overflowed; the estimate is the next trial.
-    TimeEquationEvaluation beyond{};
-    beyond.psi = u;
-    beyond.finite = false;
-    iteration = BracketedIteration{beyond, start, 0, estimate, false};
+    iteration = iteration_short_of_root(start, u, estimate);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/records.h"
 #include "propagate/bracketed_iteration.h"
+#include "propagate/root_estimate.h"
 
 namespace twobody {
 
@@ -220,6 +221,57 @@ void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& 
 // 1. No evaluation of the time equation is made.
 bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, double psi,
                            BracketedIteration& iteration);
+
+// The parts of iteration_falls_short. skip_margin: the margin, bracketed_pass_limit + 2 steps of
+// 1/sqrt(alpha), by which the start must lie beyond the bound of the root;
+// sign receives sign(t). bound_leaves_start_short: whether psi lies beyond
+// the bound by more than margin with the bound, u on the side of t,
+// strictly inside the bracket start. iteration_short_of_root: the
+// iteration that falls short, as iteration_falls_short gives it, from u and
+// the estimate.
+template <class Real>
+Real skip_margin(const ProblemOf<Real>& p, Real& sign) {
+    const Real one = 1.0;
+    sign = select(p.t > Real(0.0), one, Real(-1.0));
+    const Real newton_step_max = one / square_root(p.alpha);
+    return Real(bracketed_pass_limit + 2) * newton_step_max;
+}
+
+template <class Real>
+MaskOf<Real> bound_leaves_start_short(const BracketOf<Real>& start, const Real& psi, const Real& sign,
+                                      const Real& margin, const Real& bound, Real& u) {
+    u = sign * bound;
+    return (sign * psi - bound > margin) & strictly_inside(start, u);
+}
+
+inline BracketedIteration iteration_short_of_root(const Bracket& start, double u, double estimate) {
+    // The bound stands as a trial beyond the root whose time error is not
+    // known, as one that overflowed; the estimate is the next trial.
+    TimeEquationEvaluation beyond{};
+    beyond.psi = u;
+    beyond.finite = false;
+    return BracketedIteration{beyond, start, 0, estimate, false};
+}
+
+// iteration_falls_short in lanes, where the asymptotic form settles the
+// bound of the root (root_bound_from_growth).
+//
+// Inputs: p, start and psi, as for iteration_falls_short, in each lane.
+// Outputs: falls_short, in the lanes returned, whether the iteration falls
+// short; there, u and estimate, the bound on the side of t and the
+// estimate, for iteration_short_of_root.
+// Returns the lanes settled.
+// Failure: none of its own; the other lanes need iteration_falls_short.
+template <class Real>
+MaskOf<Real> falls_short_by_growth(const ProblemOf<Real>& p, const BracketOf<Real>& start, const Real& psi,
+                                   MaskOf<Real>& falls_short, Real& u, Real& estimate) {
+    Real sign;
+    const Real margin = skip_margin(p, sign);
+    Real bound;
+    const MaskOf<Real> settled = root_bound_from_growth(p, sign * psi - margin, bound, estimate);
+    falls_short = bound_leaves_start_short(start, psi, sign, margin, bound, u);
+    return settled;
+}
 
 // Whether iteration_falls_short may find a flight short of its root, as a
 // test with no square root.

@@ -9,24 +9,12 @@ namespace twobody {
 
 namespace {
 
-// The refinements stop after this many Halley steps, or on a step below
-// this fraction of the estimate (the error after it is then about its cube).
-constexpr int halley_step_limit = 5;
-constexpr double halley_step_small = 1e-5;
-// The cubic form stands for the time equation where |alpha psi^2| at its
-// root is below this.
-constexpr double near_parabolic_z = 1.0;
+using Derivatives = DerivativesOf<double>;
+using HyperbolicForm = HyperbolicFormOf<double>;
 
-// f(x), f'(x) and f''(x) of an equation f(x) = 0.
-struct Derivatives {
-    double f;
-    double f1;
-    double f2;
-};
-
-// Refines the root x of f(x) = 0 by Halley steps, x - 2 f f' / (2 f'^2 -
-// f f''), with f, f' and f'' at the start given as first and elsewhere from
-// derivatives(x). False where a step is not finite.
+// Refines the root x of f(x) = 0 by Halley steps (halley_step), with f, f'
+// and f'' at the start given as first and elsewhere from derivatives(x).
+// False where a step is not finite.
 template <class Equation>
 bool refine_by_halley(Equation derivatives, Derivatives first, double& x) {
     Derivatives d = first;
@@ -34,7 +22,7 @@ bool refine_by_halley(Equation derivatives, Derivatives first, double& x) {
         if (k > 0) {
             d = derivatives(x);
         }
-        const double step = (2.0 * d.f * d.f1) / (2.0 * d.f1 * d.f1 - d.f * d.f2);
+        const double step = halley_step(d);
         x -= step;
         if (!std::isfinite(x)) {
             return false;
@@ -137,64 +125,14 @@ bool elliptic_root(const PropagationProblem& p, double& psi) {
     return std::isfinite(psi);
 }
 
-// The hyperbolic Kepler equation of a flight (alpha > 0), in the change
-// x = sqrt(alpha) psi of the hyperbolic anomaly:
-//   n t = ec sinh x + es (cosh x - 1) - x,
-// n = alpha^(3/2) / mu, ec = 1 + r0 alpha / mu = e cosh F0 and es = sigma0
-// sqrt(alpha) / mu = e sinh F0 (F0 the hyperbolic anomaly at the start).
-struct HyperbolicForm {
-    double root_alpha;  // sqrt(alpha)
-    double n_t;         // n t
-    double ec;
-    double es;
-};
-
-HyperbolicForm hyperbolic_form(const PropagationProblem& p) {
-    const double root_alpha = std::sqrt(p.alpha);
-    const double mu_inverse = 1.0 / p.mu;
-    const double n = p.alpha * root_alpha * mu_inverse;
-    const double ec = 1.0 + p.r0 * p.alpha * mu_inverse;
-    const double es = p.sigma0 * root_alpha * mu_inverse;
-    return HyperbolicForm{root_alpha, n * p.t, ec, es};
-}
-
-// The root |x| of the asymptotic form: for |x| far from zero, sinh |x| and
-// cosh |x| grow as e^|x| / 2, so that n |t| ~ (ec + sign(t) es) e^|x| / 2,
-// which is r0 / sqrt(alpha) + sign(t) sigma0 / alpha + mu / alpha^(3/2)
-// over n. growth receives e^|x|. False where the form gives no |x| above
-// zero.
-bool asymptotic_x(const HyperbolicForm& h, double sign, double& x, double& growth) {
-    const double e_sum = h.ec + sign * h.es;
-    growth = 2.0 * std::fabs(h.n_t) / e_sum;
-    if (!(e_sum > 0.0 && growth > 1.0 && growth <= DBL_MAX)) {
+// hyperbolic_root, psi written only where it succeeds.
+bool hyperbolic_root_into(const HyperbolicForm& h, double x, double growth, double& psi) {
+    double root = 0.0;
+    if (!hyperbolic_root(h, x, growth, true, root)) {
         return false;
     }
-    x = std::log(growth);
+    psi = root;
     return true;
-}
-
-// f, f' and f'' of the hyperbolic Kepler equation at x, with e^x and e^-x.
-Derivatives hyperbolic_derivatives(const HyperbolicForm& h, double x, double growth, double decay) {
-    const double sinh_x = (growth - decay) / 2.0;
-    const double cosh_x = (growth + decay) / 2.0;
-    const double f = ((h.ec * sinh_x + h.es * (cosh_x - 1.0)) - x) - h.n_t;
-    const double f1 = (h.ec * cosh_x + h.es * sinh_x) - 1.0;
-    const double f2 = h.ec * sinh_x + h.es * cosh_x;
-    return Derivatives{f, f1, f2};
-}
-
-// The root on a hyperbola from its Kepler equation by Halley steps from x,
-// whose e^x is growth.
-bool hyperbolic_root(const HyperbolicForm& h, double x, double growth, double& psi) {
-    const auto derivatives = [h](double x) {
-        const double growth = std::exp(x);
-        return hyperbolic_derivatives(h, x, growth, 1.0 / growth);
-    };
-    if (!refine_by_halley(derivatives, hyperbolic_derivatives(h, x, growth, 1.0 / growth), x)) {
-        return false;
-    }
-    psi = x / h.root_alpha;
-    return std::isfinite(psi);
 }
 
 // estimate_root, given the hyperbolic form h of a flight with alpha > 0
@@ -209,7 +147,7 @@ bool estimate_from(const PropagationProblem& p, const HyperbolicForm& h, bool as
     // asymptotic form's root where r0, sign(t) sigma0 and mu add: the cubic
     // is not needed where that lies beyond near_parabolic_z.
     if (asymptotic && p.sigma0 * p.t >= 0.0 && x0 * x0 >= near_parabolic_z) {
-        return hyperbolic_root(h, x_start, growth_start, psi);
+        return hyperbolic_root_into(h, x_start, growth_start, psi);
     }
     double cubic = 0.0;
     if (!cubic_root(p, cubic)) {
@@ -224,10 +162,10 @@ bool estimate_from(const PropagationProblem& p, const HyperbolicForm& h, bool as
     // From the asymptotic form's root, else (a flight heading in, whose form
     // gives none) from the cubic's.
     if (asymptotic) {
-        return hyperbolic_root(h, x_start, growth_start, psi);
+        return hyperbolic_root_into(h, x_start, growth_start, psi);
     }
     const double x_cubic = cubic * h.root_alpha;
-    return hyperbolic_root(h, x_cubic, std::exp(x_cubic), psi);
+    return hyperbolic_root_into(h, x_cubic, std::exp(x_cubic), psi);
 }
 
 }  // namespace
@@ -236,6 +174,9 @@ bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& b
     const double sign = p.t > 0.0 ? 1.0 : -1.0;
     if (!(p.alpha > 0.0 && p.mu > 0.0 && p.r0 > 0.0 && sign * p.sigma0 >= 0.0 && p.t != 0.0)) {
         return false;
+    }
+    if (root_bound_from_growth(p, within, bound, estimate)) {
+        return true;
     }
     bound = INFINITY;
     // With x = |x|, N = n |t|, es' = sign(t) es and E = ec + es': N <= E e^x

@@ -3,9 +3,176 @@
 // root rather than a bracket around it.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
 #include "propagate/time_equation.h"
 
 namespace twobody {
+
+// std::log and std::exp of each lane of x where m holds, else other (no
+// call made for it).
+template <class Real>
+Real log_where(const MaskOf<Real>& m, const Real& x, const Real& other) {
+    const auto log_or = [](double a, double on, double b) { return on != 0.0 ? std::log(a) : b; };
+    return each_lane(log_or, x, select(m, Real(1.0), Real(0.0)), other);
+}
+template <class Real>
+Real exp_where(const MaskOf<Real>& m, const Real& x, const Real& other) {
+    const auto exp_or = [](double a, double on, double b) { return on != 0.0 ? std::exp(a) : b; };
+    return each_lane(exp_or, x, select(m, Real(1.0), Real(0.0)), other);
+}
+
+// The refinements stop after this many Halley steps, or on a step below
+// this fraction of the estimate (the error after it is then about its cube).
+inline constexpr int halley_step_limit = 5;
+inline constexpr double halley_step_small = 1e-5;
+// The cubic form stands for the time equation where |alpha psi^2| at its
+// root is below this.
+inline constexpr double near_parabolic_z = 1.0;
+
+// f(x), f'(x) and f''(x) of an equation f(x) = 0.
+template <class Real>
+struct DerivativesOf {
+    Real f;
+    Real f1;
+    Real f2;
+};
+
+// The Halley step of f(x) = 0 from x, 2 f f' / (2 f'^2 - f f''), to take
+// off x.
+template <class Real>
+Real halley_step(const DerivativesOf<Real>& d) {
+    const Real two = 2.0;
+    return (two * d.f * d.f1) / (two * d.f1 * d.f1 - d.f * d.f2);
+}
+
+// The hyperbolic Kepler equation of a flight (alpha > 0), in the change
+// x = sqrt(alpha) psi of the hyperbolic anomaly:
+//   n t = ec sinh x + es (cosh x - 1) - x,
+// n = alpha^(3/2) / mu, ec = 1 + r0 alpha / mu = e cosh F0 and es = sigma0
+// sqrt(alpha) / mu = e sinh F0 (F0 the hyperbolic anomaly at the start).
+template <class Real>
+struct HyperbolicFormOf {
+    Real root_alpha;  // sqrt(alpha)
+    Real n_t;         // n t
+    Real ec;
+    Real es;
+};
+
+template <class Real>
+HyperbolicFormOf<Real> hyperbolic_form(const ProblemOf<Real>& p) {
+    const Real one = 1.0;
+    const Real root_alpha = square_root(p.alpha);
+    const Real mu_inverse = one / p.mu;
+    const Real n = p.alpha * root_alpha * mu_inverse;
+    const Real ec = one + p.r0 * p.alpha * mu_inverse;
+    const Real es = p.sigma0 * root_alpha * mu_inverse;
+    return HyperbolicFormOf<Real>{root_alpha, n * p.t, ec, es};
+}
+
+// The root |x| of the asymptotic form: for |x| far from zero, sinh |x| and
+// cosh |x| grow as e^|x| / 2, so that n |t| ~ (ec + sign(t) es) e^|x| / 2,
+// which is r0 / sqrt(alpha) + sign(t) sigma0 / alpha + mu / alpha^(3/2)
+// over n. growth receives e^|x|, x the root (0 where there is none).
+// Returns the lanes where the form gives an |x| above zero.
+template <class Real>
+MaskOf<Real> asymptotic_x(const HyperbolicFormOf<Real>& h, const Real& sign, Real& x, Real& growth) {
+    const Real e_sum = h.ec + sign * h.es;
+    growth = Real(2.0) * absolute(h.n_t) / e_sum;
+    const MaskOf<Real> found = (e_sum > Real(0.0)) & (growth > Real(1.0)) & (growth <= Real(DBL_MAX));
+    x = log_where(found, growth, Real(0.0));
+    return found;
+}
+
+// f, f' and f'' of the hyperbolic Kepler equation at x, with e^x and e^-x.
+template <class Real>
+DerivativesOf<Real> hyperbolic_derivatives(const HyperbolicFormOf<Real>& h, const Real& x, const Real& growth,
+                                           const Real& decay) {
+    const Real one = 1.0;
+    const Real two = 2.0;
+    const Real sinh_x = (growth - decay) / two;
+    const Real cosh_x = (growth + decay) / two;
+    const Real f = ((h.ec * sinh_x + h.es * (cosh_x - one)) - x) - h.n_t;
+    const Real f1 = (h.ec * cosh_x + h.es * sinh_x) - one;
+    const Real f2 = h.ec * sinh_x + h.es * cosh_x;
+    return DerivativesOf<Real>{f, f1, f2};
+}
+
+// The root psi on a hyperbola from its Kepler equation by Halley steps
+// from x, whose e^x is growth, in the lanes of stepping. Returns the lanes
+// where every step and psi are finite.
+template <class Real>
+MaskOf<Real> hyperbolic_root(const HyperbolicFormOf<Real>& h, Real x, Real growth, MaskOf<Real> stepping,
+                             Real& psi) {
+    using Mask = MaskOf<Real>;
+    const Real one = 1.0;
+    Mask finite_steps = Mask(true);
+    for (int k = 0; k < halley_step_limit; ++k) {
+        if (k > 0) {
+            growth = exp_where(stepping, x, one);
+        }
+        const Real step = halley_step(hyperbolic_derivatives(h, x, growth, one / growth));
+        x = select(stepping, x - step, x);
+        const Mask finite_x = finite(x);
+        finite_steps = finite_steps & !(stepping & !finite_x);
+        stepping = stepping & finite_x & !(absolute(step) <= Real(halley_step_small) * absolute(x));
+        if (!any(stepping)) {
+            break;
+        }
+    }
+    psi = x / h.root_alpha;
+    return finite_steps & finite(psi);
+}
+
+// The upper bound of |psi| at the root of a hyperbolic flight that the
+// asymptotic form gives, and the estimate from it: hyperbolic_root_bound
+// where neither needs the cubic form.
+// Inputs: p, each lane a flight as hyperbolic_root_bound takes; within, as
+// for it.
+// Outputs: bound, estimate, as hyperbolic_root_bound gives them, in the
+// lanes returned.
+// Returns the lanes where the asymptotic form has a root, gives a bound
+// within, and starts the estimate.
+// Failure: none of its own; the other lanes need hyperbolic_root_bound.
+template <class Real>
+MaskOf<Real> root_bound_from_growth(const ProblemOf<Real>& p, const Real& within, Real& bound, Real& estimate) {
+    using Mask = MaskOf<Real>;
+    const Real zero = 0.0;
+    const Real one = 1.0;
+    const Real two = 2.0;
+    const Real sign = select(p.t > zero, one, Real(-1.0));
+    // With x = |x|, N = n |t|, es' = sign(t) es and E = ec + es': N <= E e^x
+    // / 2 at the root, so that it lies beyond the asymptotic form's root x0;
+    // and sinh x >= (e^x - 1) / 2, cosh x - 1 >= (e^x - 1) / 2 - 1/2 and,
+    // beyond x0, x <= q (e^x - 1) with q = x0 / (e^x0 - 1), so that N >=
+    // (E / 2 - q)(e^x - 1) - es' / 2.
+    const HyperbolicFormOf<Real> h = hyperbolic_form(p);
+    const Real n_t = absolute(h.n_t);
+    const Real es = sign * h.es;
+    Real x0;
+    Real growth;
+    const Mask asymptotic = asymptotic_x(h, sign, x0, growth);
+    const Real q = x0 / select(asymptotic, growth - one, one);
+    const Real rate = (h.ec + es) / two - q;
+    const Mask grows = asymptotic & (rate > zero);
+    const Real bound_growth = one + (n_t + es / two) / select(grows, rate, one);
+    bound = select(grows, log_where(grows, bound_growth, one) / h.root_alpha, Real(INFINITY));
+    // The estimate, from the asymptotic form's root where it lies beyond
+    // near_parabolic_z (as estimate_root starts it).
+    const Mask flight = (p.alpha > zero) & (p.mu > zero) & (p.r0 > zero) & (sign * p.sigma0 >= zero) & (p.t != zero);
+    const Mask settled =
+        flight & grows & (bound <= within) & (p.sigma0 * p.t >= zero) & (x0 * x0 >= Real(near_parabolic_z));
+    if (!any(settled)) {
+        return settled;
+    }
+    const Real x_start = sign * x0;
+    const Real growth_start = select(sign > zero, growth, one / growth);
+    Real psi;
+    const Mask estimated = hyperbolic_root(h, x_start, growth_start, settled, psi);
+    estimate = select(estimated, psi, Real(NAN));
+    return settled;
+}
 
 // Estimates the root psi of the time equation of p.
 //
