@@ -89,16 +89,25 @@ bool first_continuation_trial(const PropagationProblem& p, const BracketedIterat
     return next_continuation_trial(p.t, c, true, psi, solved);
 }
 
+double continuation_root_bound(const PropagationProblem& p, const StateVector& s,
+                               const BracketedIteration& iteration) {
+    if (!within_sure_root_bound(iteration.last.psi, sure_root_bound(p.t, p.r0)) || !iteration.solved) {
+        return root_bound(s, p.alpha, p.mu, p.t);
+    }
+    return INFINITY;
+}
+
 bool start_continuation(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                         Continuation& c, TimeEquationSolution& solution) {
+    return start_continuation_within(p, continuation_root_bound(p, s, iteration), iteration, c, solution);
+}
+
+bool start_continuation_within(const PropagationProblem& p, double psi_bound, const BracketedIteration& iteration,
+                               Continuation& c, TimeEquationSolution& solution) {
     const double t = p.t;
     TimeEquationEvaluation last = iteration.last;
     bool solved = iteration.solved;
 
-    double psi_bound = INFINITY;
-    if (!within_sure_root_bound(last.psi, sure_root_bound(t, p.r0)) || !solved) {
-        psi_bound = root_bound(s, p.alpha, p.mu, t);
-    }
     if (solved && !(std::fabs(last.psi) <= psi_bound)) {
         solved = false;
         last.finite = false;

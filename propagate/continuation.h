@@ -196,8 +196,17 @@ void continue_solve(const PropagationProblem& p, const StateVector& s, const Bra
 // end_continuation: inputs c and solved, where the steps ended. Outputs:
 // solution, bit for bit continue_solve's. Failure: solution.solved false
 // where the continuation ended unsolved.
+// continuation_root_bound: the bound of the root start_continuation cuts
+// the bracket to, root_bound of s where the iteration left the root
+// unsolved or solved it beyond sure_root_bound, else infinite.
+// start_continuation_within: start_continuation with that bound given as
+// psi_bound (time/length).
 bool start_continuation(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                         Continuation& c, TimeEquationSolution& solution);
+double continuation_root_bound(const PropagationProblem& p, const StateVector& s,
+                               const BracketedIteration& iteration);
+bool start_continuation_within(const PropagationProblem& p, double psi_bound, const BracketedIteration& iteration,
+                               Continuation& c, TimeEquationSolution& solution);
 void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& solution);
 
 // Whether the bracketed iteration from psi is sure to end short of the root

@@ -111,6 +111,16 @@ double propagation_alpha_rounding(const StateVector& s, double mu);
 // Returns the bound (time/length), never below the smallest double.
 // Failure: none; infinite where there is no periapsis to bound it (a
 // radial orbit, mu of 0 or below).
-double root_bound(const StateVector& s, double alpha, double mu, double t);
+template <class Real>
+Real root_bound(const StateOf<Real>& s, const Real& alpha, const Real& mu, const Real& t) {
+    const Real zero = 0.0;
+    const Real periapsis = periapsis_distance(s, alpha, mu);
+    const MaskOf<Real> bounded = (mu > zero) & (periapsis > zero) & finite(periapsis);
+    // Where 2 |t| / periapsis underflows, the root rounds to 0 or to the
+    // smallest double, which the bound keeps.
+    const Real bound = Real(2.0) * absolute(t) / select(bounded, periapsis, Real(1.0));
+    const Real least = DBL_TRUE_MIN;
+    return select(bounded, select(bound > least, bound, least), Real(INFINITY));
+}
 
 }  // namespace twobody
