@@ -23,7 +23,7 @@ struct ErrorEstimateTerms {
     double time_equation;    // the rounding of the time equation's sum
     double f_and_g;          // the rounding of the f and g sums
     double doublings;        // the series' phase error, grown by the doublings
-    double alpha;            // alpha's rounding, through the mean motion or the series
+    double alpha;            // alpha's rounding, through the mean motion or the series, and the energy
     double whole_periods;    // the error of the whole periods taken out
     double periapsis_time;   // the error of the time from periapsis
     double periapsis_state;  // the error of the periapsis state, through F and G
@@ -141,7 +141,8 @@ DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real&
 //      time equation and what the doublings leave of the series' rounding
 //      (doublings_error);
 //   2. the rounding of alpha, which shifts the mean motion (or, where z is
-//      small, the series);
+//      small, the series) and, on a hyperbola, the end's speed by the
+//      energy;
 //   3. the rounding of the largest terms of the f and g sums;
 //   4. for a flight from periapsis, the error of the periapsis state, as F
 //      and G carry it to the end;
@@ -214,7 +215,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real alpha_terms =
         select(in_series, series_terms, mean_motion_terms * inverse_alpha);
     const Real v0 = vector_length(s.vx, s.vy, s.vz);
-    const Real alpha_error = select(inherited.alpha >= zero, inherited.alpha, alpha_rounding(r0, v0, mu));
+    const Real alpha_error = select(inherited.alpha >= zero, inherited.alpha, alpha_rounding(s, alpha));
     const Real alpha_time_error = alpha_error * alpha_terms;
     // The time the solve leaves, unless the state was taken back by it.
     const Real time_left = select(time_left_flown(p, ev), zero, absolute(ev.dt));
@@ -251,8 +252,18 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real velocity_state_terms = state_error * (v1 + periapsis_velocity_terms);
     const Real position_error =
         (eps * position_terms + position_doublings + time_error * v1 + position_state_terms) * inverse_r1;
-    const Real velocity_error =
-        (eps * velocity_terms + velocity_doublings + time_error * acceleration + velocity_state_terms) / v1;
+    // Alpha's rounding is also one of the energy: v1^2 = alpha + 2 mu / r1,
+    // so dv1 / v1 = d alpha / (2 v1^2) - (mu / (r1 v1^2)) dr1 / r1. The time
+    // error gives the velocity the second part (time_error acceleration /
+    // v1 is mu / (r1 v1^2) times time_error v1 / r1); on a hyperbola (v1^2
+    // above both alpha and 2 mu / r1) the first is added as it is, at most
+    // the sum. On an ellipse, far out, v1^2 is far below 2 mu / r1 and the
+    // two cancel, the energy and the phase moving together: there the
+    // phase's part alone is taken, as measured on the reference flights.
+    const Real energy_velocity = select(alpha > zero, Real(0.5) * alpha_error / v1, zero);
+    const Real velocity_error = (eps * velocity_terms + velocity_doublings + time_error * acceleration +
+                                 velocity_state_terms + energy_velocity) /
+                                v1;
 
     // The nearest distance, the periapsis where the flight passes it: when
     // it heads in at the start and out at the end (in the direction of
@@ -285,7 +296,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
             terms->time_equation = time_equation_part * time_scale;
             terms->f_and_g = sums;
             terms->doublings = doublings_part * time_scale + (position ? position_doublings / r1 : velocity_doublings / v1);
-            terms->alpha = alpha_time_error * time_scale;
+            terms->alpha = alpha_time_error * time_scale + (position ? 0.0 : energy_velocity / v1);
             terms->whole_periods = inherited.periods_time * time_scale;
             terms->periapsis_time = (inherited.time - inherited.periods_time) * time_scale;
             terms->periapsis_state = position ? position_state_terms / r1 : velocity_state_terms / v1;

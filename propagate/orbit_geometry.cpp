@@ -3,12 +3,15 @@
 #include <cfloat>
 #include <cmath>
 
+#include "propagate/time_equation.h"
+
 namespace twobody {
 
 double propagation_alpha_rounding(const StateVector& s, double mu) {
-    const double r = vector_length(s.rx, s.ry, s.rz);
-    const double v = vector_length(s.vx, s.vy, s.vz);
-    return alpha_rounding(r, v, mu);
+    double r0 = 0.0;
+    double sigma0 = 0.0;
+    set_up_distance(s, r0, sigma0);
+    return alpha_rounding(s, set_up_alpha(s, mu, r0));
 }
 
 }  // namespace twobody

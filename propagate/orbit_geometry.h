@@ -81,17 +81,40 @@ Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& m
     return (h2 / mu) / (one + e);
 }
 
-// The rounding of alpha = v^2 - 2 mu / r of a start.
+// The rounding of alpha = v^2 - 2 mu / r0 of a start, as set_up_alpha
+// computes it: ((vx^2 - q) + vy^2) + vz^2, q = 2 mu / r0, r0 = sqrt((rx^2 +
+// ry^2) + rz^2).
 //
-// Inputs: r, the start's distance (length); v, its speed (length/time); mu
-// (length^3/time^2).
-// Returns about 3 eps of v^2 + 2 |mu| / r (v^2 and r each carry about an
-// eps, the three sums each half of one of their largest term), in
-// length^2/time^2.
+// Inputs: s, the start (length, length/time); alpha, as computed from it
+// (length^2/time^2).
+// Returns a bound of |alpha as computed - alpha of s| (length^2/time^2).
 // Failure: none.
+// Notes:
+// 1. Each rounding is of at most u = eps / 2 of its result. The three
+//    squares of v err by u vx^2, u vy^2 and u vz^2, u v^2 in all; the three
+//    sums by u of each partial sum, |s1| = |vx^2 - q|, |s2| = |s1 + vy^2|
+//    and |alpha|. The sum of the squares of r errs by at most u (r^2 + (rx^2
+//    + ry^2) + r^2), 3 u of r^2, its root by half that and u more, 2.5 u
+//    of r0; 2 mu is exact and the division adds u: 3.5 u of q. In all
+//    u (v^2 + |s1| + |s2| + |alpha| + 3.5 q), to first order in u.
+// 2. q and the partial sums are taken as alpha and the squares of v give
+//    them (q = v^2 - alpha, s1 = alpha - vz^2 - vy^2, s2 = alpha - vz^2),
+//    with no division; they differ from the computed ones by a few u of
+//    themselves, which moves the bound by a few u of itself.
+// 3. Near a parabola (alpha small beside q = v^2) the bound is from 4.5 u of
+//    q (s1 and s2 small, vx^2 carrying v^2) to 6.5 u of q (vx^2 and vy^2
+//    small beside vz^2), 4.5 to 6.5 eps of mu / r0.
 template <class Real>
-inline Real alpha_rounding(const Real& r, const Real& v, const Real& mu) {
-    return Real(3.0 * DBL_EPSILON) * (v * v + Real(2.0) * absolute(mu) / r);
+inline Real alpha_rounding(const StateOf<Real>& s, const Real& alpha) {
+    const Real vx2 = s.vx * s.vx;
+    const Real vy2 = s.vy * s.vy;
+    const Real vz2 = s.vz * s.vz;
+    const Real v2 = (vx2 + vy2) + vz2;
+    const Real q = v2 - alpha;
+    const Real s2 = alpha - vz2;
+    const Real s1 = s2 - vy2;
+    const Real terms = v2 + absolute(s1) + absolute(s2) + absolute(alpha) + Real(3.5) * absolute(q);
+    return Real(0.5 * DBL_EPSILON) * terms;
 }
 
 // alpha_rounding of a start.

@@ -53,6 +53,22 @@ std::string describe(const char* table, const Flight& f) {
     return text;
 }
 
+// A flight propagated from its start: whether it was solved, its report
+// and the end's error against the reference.
+struct Flown {
+    bool solved;
+    PropagationReport report;
+    double error;
+};
+
+Flown fly(const Flight& f) {
+    PropagationInput input{f.start, f.t, f.mu, 0.0};
+    StateVector end{};
+    PropagationReport report{};
+    const bool solved = propagate_universal(input, end, &report);
+    return Flown{solved, report, relative_state_error(f.reference, end)};
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -82,11 +98,7 @@ void expect_every_flight_solved_to_its_conditioning(const char* table) {
     std::map<std::string, Family> families;
     std::vector<double> estimate_over_error;
     for (const Flight& f : flights) {
-        PropagationInput input{f.start, f.t, f.mu, 0.0};
-        StateVector end{};
-        PropagationReport report{};
-        const bool solved = propagate_universal(input, end, &report);
-        const double error = relative_state_error(f.reference, end);
+        const auto [solved, report, error] = fly(f);
         Family& family = families[f.family];
         family.count += 1;
         if (!solved && f.sensitivity > refusable_conditioning) {
@@ -174,6 +186,30 @@ TEST(PropagationFlybyAccuracy, HalfTurnsFromApoapsisToPeriapsisAreNotRefusedWher
     EXPECT_GE(well_conditioned, 4);
 }
 
+// Regression: five near-parabolic ellipses of the benchmarks' conic mix,
+// flown one to three turns far out over 1.8e14 to 4.9e16 s, were refused
+// as too inaccurate (estimates 1.1e-5 to 3.8e-5) although within their
+// conditioning: alpha's rounding was charged at 3 eps of v^2 + 2 mu / r0,
+// twice and more the bound of the sums as they are computed. Each is solved
+// within 50 times its conditioning, its estimate not below its error; the
+// one whose bound alone leaves it beyond the limit (class refused_...) is
+// refused as too inaccurate, its estimate not below its error either.
+TEST(PropagationFlybyAccuracy, NearParabolicConicMixFlightsRefusedByAlphasRoundingAreSolved) {
+    const char* table = "propagation_conic_mix_near_parabolic.tsv";
+    const std::vector<Flight> flights = read_flights(table);
+    ASSERT_EQ(flights.size(), 5u);
+    for (const Flight& f : flights) {
+        const auto [solved, report, error] = fly(f);
+        EXPECT_GE(report.error_estimate, error) << describe(table, f);
+        if (f.family.rfind("refused_", 0) == 0) {
+            EXPECT_EQ(report.outcome, PropagationOutcome::too_inaccurate) << describe(table, f);
+            continue;
+        }
+        EXPECT_TRUE(solved) << describe(table, f);
+        EXPECT_LE(error, conditioning_allowance * f.sensitivity) << describe(table, f);
+    }
+}
+
 // Regression: the starts at apoapsis of the far-ellipse table were given
 // the circular speed at that distance, so that the example and at_apoapsis
 // flights were circular orbits. Every start is a very eccentric ellipse.
@@ -194,7 +230,7 @@ TEST(PropagationFlybyAccuracy, EveryFarEllipseOfTheTableIsVeryEccentric) {
 // periapsis state are not needed so: on every flight of the
 // tables the other terms alone are at least 1.3 times the error (the
 // series' phase error that the doublings grow is a few eps of 2^n, alpha's
-// rounding at least 4.5 eps of the turns flown, and the rest of the
+// rounding at least 3.4 eps of the turns flown, and the rest of the
 // doublings' error a few eps of the functions, as the time equation's and
 // the f and g sums' own; the periapsis state's error reaches the end at
 // most 2.4 times, and is a few eps).

@@ -1,5 +1,6 @@
 """Reference flights whose distance changes by a large ratio, and flights of
-thousands of revolutions.
+thousands of revolutions, very eccentric ellipses from far out and the
+near-parabolic flights of the benchmarks' conic mix once refused.
 
 Flyby families (propagation_flybys.tsv): hyperbolic, near-parabolic and
 very eccentric flights that leave a periapsis for far out, come in from far
@@ -535,9 +536,47 @@ def table_far_ellipses(out, record):
     return counts
 
 
+# Near-parabolic ellipses (alpha r0 of 3e-8 to 5e-7) flown for 1.8e14 to
+# 4.9e16 s, about one to three turns far out: problems 27607, 29999,
+# 39036, 52883 and 56970 of the benchmarks' seeded conic mix
+# (bench/cases.h, conic_mix), once refused as too inaccurate although
+# within their conditioning. The class is the index, and for 29999, whose
+# bound of alpha's rounding alone leaves it beyond the accuracy limit,
+# says that it stays refused.
+CONIC_MIX_NEAR_PARABOLIC = [
+    ("index_27607", (-88114.957944782873, 13691.218479548395, 23866.53687975269),
+     (2.1312394078402912, -1.2401414715483241, 1.5987207178626979), 48802175482468592.0),
+    ("refused_29999", (-28181.886358906231, 16722.432832820188, -8384.0899923427678),
+     (2.6040473332391554, 1.3220353119288175, -3.8780578509804626), -183146084925447.12),
+    ("index_39036", (-35728.854760101298, 7571.2423534680747, -83871.827071688822),
+     (0.98091504113962014, 2.4695156988083045, 1.2860407422981963), 10514475467181820.0),
+    ("index_52883", (-1209.7599736888626, -4364.1521058796397, -7965.9220198273661),
+     (-7.2619705886073058, 4.7496202589673953, -3.4212030803068965), -2657018298769941.5),
+    ("index_56970", (3804.5690030021701, 15507.469429129349, 578.87126506267225),
+     (1.0331667706046788, 6.9862503649227472, 0.13792374562777229), -8854035221794743.0),
+]
+
+
+def table_conic_mix_near_parabolic(out, record):
+    cases = []
+    for name, r0, v0, t in CONIC_MIX_NEAR_PARABOLIC:
+        with mp.workdps(BASE_DPS + 30):
+            rv, vv = vec(r0), vec(v0)
+            a = 1 / (2 / norm(rv) - dot(vv, vv) / MU_KM)
+            period = 2 * mp.pi * mp.sqrt(a ** 3 / MU_KM)
+            extra = {"revolutions": abs(mp.mpf(t)) / period,
+                     "e": norm(el.eccentricity_vector(rv, vv, mp.mpf(MU_KM)))}
+        cases.append((name, r0, v0, MU_KM, t, extra))
+    rows = table_rows(cases, record, REVOLUTION_EXTRA, more_dps=30)
+    tables.write_table(os.path.join(out, "propagation_conic_mix_near_parabolic.tsv"),
+                       STATE_COLUMNS + REVOLUTION_EXTRA, rows)
+    return {"conic_mix_near_parabolic": len(rows)}
+
+
 def write_tables(out, record):
-    """Writes the three tables; returns the row counts by family."""
+    """Writes the four tables; returns the row counts by family."""
     counts = table_flybys(out, record)
     counts.update(table_revolutions(out, record))
     counts.update(table_far_ellipses(out, record))
+    counts.update(table_conic_mix_near_parabolic(out, record))
     return counts
