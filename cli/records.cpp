@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -159,19 +158,6 @@ std::string place(const RecordStream& stream, long line, std::size_t column) {
     where += ':';
     where += std::to_string(column);
     return where;
-}
-
-// Sets where to line number of the stream ("LINE" or "FILE:LINE"), in the
-// room where already has: no allocation once it has held a place of the
-// stream.
-void set_line_place(const RecordStream& stream, long number, std::string& where) {
-    char digits[24];
-    char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    where.assign(stream.name);
-    if (!stream.name.empty()) {
-        where += ':';
-    }
-    where.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // "field 3 of 6 (rz)"
@@ -467,6 +453,13 @@ bool take_header_record(const RecordStream& stream, long number, std::string_vie
 
 }  // namespace
 
+std::string record_place_text(const RecordLabel& label) {
+    if (label.file == nullptr) {
+        return label.number == 0 ? std::string() : "argument " + std::to_string(label.number);
+    }
+    return label.file->empty() ? std::to_string(label.number) : *label.file + ":" + std::to_string(label.number);
+}
+
 void open_standard_input(RecordStream& stream) {
     stream.descriptor = 0;
     stream.name.clear();
@@ -527,7 +520,7 @@ RecordRead next_record_line(RecordStream& stream, const RecordLayout& layout, st
 RecordRead read_record_line(const RecordStream& stream, long number, std::string_view line,
                             const RecordLayout& layout, double* values, RecordPlace& fault) {
     if (stream.header_fields == 0 && take_plain_numbers(line, layout, values)) {
-        set_line_place(stream, number, fault.where);
+        fault.record = RecordLabel{&stream.name, number};
         return RecordRead::record;
     }
     // A header keeps all its columns; a plain record one more than it
@@ -544,7 +537,7 @@ RecordRead read_record_line(const RecordStream& stream, long number, std::string
         fault.ends_stream = false;
         return RecordRead::fault;
     }
-    set_line_place(stream, number, fault.where);
+    fault.record = RecordLabel{&stream.name, number};
     return RecordRead::record;
 }
 

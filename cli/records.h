@@ -45,9 +45,25 @@ inline constexpr int record_values_max = 8;      // values a layout may have
 inline constexpr int header_fields_max = 64;     // columns a header may name
 inline constexpr std::size_t record_line_max = 65536;  // bytes of a line
 
+// Where a record that was read stands: a line of a stream or an argument,
+// kept as its number and given as text (record_place_text) only when a
+// message names it, so that a record read forms no text.
+struct RecordLabel {
+    const std::string* file = nullptr;  // the stream's name ("" for standard input); null for the arguments
+    long number = 0;                    // the line, or the argument K; 0 for the one record of the arguments
+};
+
+// The text of a record's place.
+//
+// Inputs: label. Returns "LINE" or "FILE:LINE" for a stream's line,
+// "argument K" for an argument, "" for the one record of the arguments.
+// Failure: none.
+std::string record_place_text(const RecordLabel& label);
+
 // Where a record stands and, when it is bad, why.
 struct RecordPlace {
-    std::string where;    // "LINE:COLUMN", "FILE:LINE:COLUMN" or "argument K"
+    RecordLabel record;   // the record read
+    std::string where;    // a fault's: "LINE:COLUMN", "FILE:LINE:COLUMN" or "argument K"
     std::string message;  // what was expected and what was found
     // A fault after which no record can be read: a header without a needed
     // column, a line too long, a failed read. A bad record line is not one.
@@ -103,8 +119,7 @@ void close_record_stream(RecordStream& stream);
 //
 // Inputs: stream; layout, the values a record holds; wait, whether the
 // read may wait for more input.
-// Outputs: values, layout.count of them; place.where, the record's line
-// ("LINE" or "FILE:LINE").
+// Outputs: values, layout.count of them; place.record, the record's line.
 // Returns record, or end at the end of the input.
 // Failure: fault, with place set to where the first fault stands and why
 // (place.message): a field that is not a number or is out of range, too few
@@ -146,7 +161,7 @@ RecordRead next_record_line(RecordStream& stream, const RecordLayout& layout, st
 // the stream is left as it is, so that any thread may read it.
 //
 // Inputs: stream; number, the line's number; line; layout.
-// Outputs: values; place.where.
+// Outputs: values; place.record, the line (number) of the stream.
 // Returns record, or end for a line with no content.
 // Failure: fault, with place set to the fault and why.
 RecordRead read_record_line(const RecordStream& stream, long number, std::string_view line,

@@ -50,7 +50,7 @@ Reading read_all(const std::string& bytes, const RecordLayout& layout = state_la
             break;
         }
         reading.records.emplace_back(values, values + layout.count + layout.header_extra_count);
-        reading.places.push_back(fault.where);
+        reading.places.push_back(record_place_text(fault.record));
     }
     close_record_stream(*stream);
     ::unlink(path);
@@ -276,7 +276,7 @@ TEST(ReadRecord, WithoutWaitingAPartLineIsPendingAndIsReadOnceWaitingIsAllowed) 
     EXPECT_EQ(read_record(*stream, state_layout, values, place, InputWait::no_wait), RecordRead::pending);
     ASSERT_EQ(read_record(*stream, state_layout, values, place), RecordRead::record);
     EXPECT_EQ(std::vector<double>(values, values + 6), (std::vector<double>{6, 5, 4, 3, 2, 1}));
-    EXPECT_EQ(place.where, "3");
+    EXPECT_EQ(record_place_text(place.record), "3");
     ::close(ends[1]);
     EXPECT_EQ(read_record(*stream, state_layout, values, place, InputWait::no_wait), RecordRead::pending);
     EXPECT_EQ(read_record(*stream, state_layout, values, place), RecordRead::end);

@@ -53,9 +53,9 @@ struct Source {
     RecordStream* stream = nullptr;          // no arguments: the stream
 };
 
-// The next record of source into values. place.where names it ("3",
-// "states.csv:3", "argument 2", or empty for the one record of the
-// arguments); on a fault it holds the fault's place and place.message why.
+// The next record of source into values. place.record names it (line 3 of
+// the stream, argument 2, or the one record of the arguments); on a fault
+// place.where holds the fault's place and place.message why.
 RecordRead next_record(Source& source, const RecordLayout& layout, double* values,
                        RecordPlace& place, InputWait wait) {
     if (source.stream != nullptr) {
@@ -70,7 +70,7 @@ RecordRead next_record(Source& source, const RecordLayout& layout, double* value
             place.where = "argument " + std::to_string(k + 1);
             return RecordRead::fault;
         }
-        place.where = "argument " + std::to_string(k + 1);
+        place.record = RecordLabel{nullptr, static_cast<long>(k + 1)};
         return RecordRead::record;
     }
     if (source.arguments_done) {
@@ -85,7 +85,7 @@ RecordRead next_record(Source& source, const RecordLayout& layout, double* value
         }
         return RecordRead::fault;
     }
-    place.where.clear();
+    place.record = RecordLabel{};
     return RecordRead::record;
 }
 
@@ -100,7 +100,7 @@ struct FlightChunk {
     int records_max = 1;
     int count = 0;
     StateVector states[flight_batch_max];
-    std::string where[flight_batch_max];
+    RecordLabel where[flight_batch_max];
     double psi[flight_batch_max];
     StateVector outputs[flight_batch_max];
     Flight flights[flight_batch_max];
@@ -112,10 +112,10 @@ int chunk_records_max(long long times) {
 
 // The row of one flight, or the error line of one not computed. True when
 // it was computed.
-bool write_flight(const Invocation& invocation, const std::string& where, double t,
+bool write_flight(const Invocation& invocation, const RecordLabel& where, double t,
                   const Flight& flight, const StateVector& output) {
     if (flight.status != FlightStatus::computed) {
-        write_error(where, describe_flight_failure(t, flight));
+        write_error(record_place_text(where), describe_flight_failure(t, flight));
         return false;
     }
     const double row[] = {output.rx, output.ry, output.rz, output.vx, output.vy, output.vz, t};
@@ -162,22 +162,24 @@ bool propagate_chunk(const Invocation& invocation, FlightChunk& chunk) {
 }
 
 // The messages of a record: a column of its row, or notes in text.
-const Messages* notes_of_row(const Invocation& invocation, const std::string& where,
+const Messages* notes_of_row(const Invocation& invocation, const RecordLabel& where,
                              const Messages& messages) {
     if (invocation.format == OutputFormat::text) {
-        write_notes(where, messages);
+        if (messages.count > 0) {
+            write_notes(record_place_text(where), messages);
+        }
         return nullptr;
     }
     return &messages;
 }
 
-bool convert_state_record(const Invocation& invocation, const double* values, const std::string& where) {
+bool convert_state_record(const Invocation& invocation, const double* values, const RecordLabel& where) {
     OrbitalElements el{};
     DerivedQuantities dq{};
     Messages messages{};
     std::string reason;
     if (!compute_elements(state_of(values), invocation.mu, el, dq, messages, reason)) {
-        write_error(where, reason);
+        write_error(record_place_text(where), reason);
         return false;
     }
     ConicColumns conic{};
@@ -195,7 +197,7 @@ bool convert_state_record(const Invocation& invocation, const double* values, co
 // hyperbola (m holds rv2elem's there, 0 or 360).
 constexpr const char* conic_columns[] = {"semi_latus_rectum", "conic_mean_anom"};
 
-bool convert_elements_record(const Invocation& invocation, const double* values, const std::string& where) {
+bool convert_elements_record(const Invocation& invocation, const double* values, const RecordLabel& where) {
     // A parabola's p from semi_latus_rectum, and by the mean anomaly a
     // parabola's or hyperbola's from conic_mean_anom, when the header names
     // them (values[6] and values[7], NaN otherwise).
@@ -208,7 +210,7 @@ bool convert_elements_record(const Invocation& invocation, const double* values,
     Messages messages{};
     std::string reason;
     if (!compute_state(elements, invocation.position, invocation.mu, s, messages, reason)) {
-        write_error(where, reason);
+        write_error(record_place_text(where), reason);
         return false;
     }
     const double row[] = {s.rx, s.ry, s.rz, s.vx, s.vy, s.vz};
@@ -217,13 +219,13 @@ bool convert_elements_record(const Invocation& invocation, const double* values,
 }
 
 bool convert_angle_record(const Invocation& invocation, const OutputLayout& rows, const double* values,
-                    const std::string& where) {
+                    const RecordLabel& where) {
     double converted = 0.0;
     Messages messages{};
     std::string reason;
     if (!convert_between(values[0], invocation.e, invocation.from, invocation.to, converted,
                          messages, reason)) {
-        write_error(where, reason);
+        write_error(record_place_text(where), reason);
         return false;
     }
     const double row[] = {values[0], converted};
@@ -233,7 +235,7 @@ bool convert_angle_record(const Invocation& invocation, const OutputLayout& rows
 
 // The rows of a record's transfers, or its error line. The first six
 // values of a row are the state at r1, which propagate carries to r2.
-bool transfer_record_rows(const Invocation& invocation, const double* values, const std::string& where) {
+bool transfer_record_rows(const Invocation& invocation, const double* values, const RecordLabel& where) {
     const auto write_transfer = [&](const Transfer& transfer) {
         const Vector3& v1 = transfer.solution.v1;
         const Vector3& v2 = transfer.solution.v2;
@@ -244,7 +246,7 @@ bool transfer_record_rows(const Invocation& invocation, const double* values, co
     };
     std::string reason;
     if (!for_each_transfer(invocation.transfer, values, write_transfer, reason)) {
-        write_error(where, "cannot compute the transfer: " + reason);
+        write_error(record_place_text(where), "cannot compute the transfer: " + reason);
         return false;
     }
     return true;
@@ -272,7 +274,7 @@ void propagate_waiting(RecordWork& work) {
 
 // Computes the record of values at where and writes its rows; a record of
 // propagate waits in the chunk, which is propagated when it is full.
-void take_record(RecordWork& work, const double* values, const std::string& where) {
+void take_record(RecordWork& work, const double* values, const RecordLabel& where) {
     const Invocation& invocation = work.invocation;
     FlightChunk& chunk = *work.chunk;
     bool computed = true;
@@ -408,7 +410,7 @@ void compute_part(const SharedStream& shared, StreamPart& part) {
         const long number = part.first_line + static_cast<long>(k);
         const RecordRead got = read_record_line(shared.stream, number, line, shared.layout, values, place);
         if (got == RecordRead::record) {
-            take_record(work, values, place.where);
+            take_record(work, values, place.record);
         } else if (got == RecordRead::fault) {
             propagate_waiting(work);
             write_error(place.where, place.message);
@@ -545,7 +547,7 @@ int run_invocation(const Invocation& invocation) {
             }
             break;
         }
-        take_record(work, values, place.where);
+        take_record(work, values, place.record);
     }
     if (!output_failed()) {
         propagate_waiting(work);
