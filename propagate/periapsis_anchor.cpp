@@ -16,6 +16,10 @@ namespace {
 // (sigma0 - mu psi0) / alpha would cancel.
 constexpr double closed_form_anomaly = 1.0;
 
+// The rounding of psi0 near periapsis, in eps of psi0 (see the series form
+// of the time from periapsis).
+constexpr double psi0_roundings = 4.0;
+
 // Whether the elliptic flight of p from the start that anchor locates
 // passes a periapsis or ends within ratio periapsis distances of one. One
 // that does neither stays far out, where the solve from its start keeps its
@@ -145,8 +149,11 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
             return false;
         }
         tau0 = ev.dt;
-        // psi0 carries the rounding of e; the time moves by r0 for each unit.
-        tau_terms = std::fabs(mu * ev.c3) + std::fabs(rp * ev.c1) + r0 * std::fabs(psi0);
+        // psi0 carries the roundings of sigma0, e, the quotient of asinh's
+        // argument, asinh and the quotient by sqrt(alpha): about eight half
+        // eps of it, measured up to 2.6 eps on near-parabolic flights from
+        // far out; the time moves by r0 for each unit.
+        tau_terms = std::fabs(mu * ev.c3) + std::fabs(rp * ev.c1) + psi0_roundings * r0 * std::fabs(psi0);
         anchor.alpha_time = psi0 * psi0 * (0.05 * std::fabs(mu * ev.c3) + std::fabs(rp * ev.c1) / 6.0);
     }
     anchor.psi0 = psi0;

@@ -286,6 +286,58 @@ TEST(PropagateUniversal, FlybyFromFarOutIsFlownFromPeriapsis) {
     }
 }
 
+// Regression: near-parabolic hyperbolas (e - 1 from 4e-12 to 3e-5) that head
+// in from 100 to 7e5 periapsis distances and end near periapsis are flown
+// from there, and the time from periapsis, summed from the series, leads
+// their estimate. Its rounding counted one eps of psi0, which comes through
+// the roundings of sigma0, e, asinh and two quotients and was off by up to
+// 2.6 eps: the estimate was 0.79 to 0.99 of the error (found by sampling
+// against 60 digits; the references are the 60-digit flights of the same
+// doubles).
+TEST(PropagateUniversal, NearParabolicFlightFromFarOutToPeriapsisEstimateCoversTheRoundingOfPsi0) {
+    struct Case {
+        StateVector start;
+        double mu;
+        double t;
+        StateVector reference;
+    };
+    const Case cases[] = {
+        {{111494116563.0405, 135957983448.32219, -230285948285.38864, -0.3673103327695315, -0.44952257535385187, 0.7609932958037026},
+         132712440018.0,
+         201622746010.2049,
+         {1112929900.6367195, 1270965837.4701762, -2174555206.212064, -3.8629741626703757, -4.573566097931921, 7.7813683513401415}},
+        {{56468.89194793671, 36003.5313633277, 44983.792407113884, 0.003541236498523541, 0.002155248902626236, 0.0027707476399759755},
+         1.0,
+         -10785628.61753557,
+         {409.17050371007815, 562.479730233302, 473.67544691278005, 0.029851550388807734, 0.026879723669652508, 0.027623565119426916}},
+        {{6455813.022291265, -1809107.0911371245, -4627443.417689984, 0.24263931303224726, -0.09663315322409372, -0.17218493319571052},
+         398600.4418,
+         -17573329.357658595,
+         {-51930.5921568603, 18448.10278641638, 36987.061858233195, 0.8463509079086978, 3.2595718939641296, -0.8185924638189892}},
+        {{542560.9307496813, -215947.32457740558, -144518.2630676434, 0.001669491631638286, -0.0006170728164067401, -0.0004239850961429122},
+         1.0,
+         -222111564.7059487,
+         {28761.724167728873, -3126.731732560226, -4026.955482543349, -0.00794619121153955, 0.0017581789452503537, 0.0015031519124362803}},
+        {{-296960110.6749193, 316521595.9581921, -97264348.46119209, 17.385192175117485, -16.617432328385274, 4.576804791191688},
+         132712440018.0,
+         12183568.75042881,
+         {2168910.8578826385, 1541537.7450419704, -1540460.885091189, 9.969207784058767, -254.8312752650719, 145.91367674644553}},
+        {{75433369.20225868, -115596090.16402377, 391723937.06427747, -4.2380638945187386, 6.534714715980689, -24.050026837989396},
+         132712440018.0,
+         10970961.605330128,
+         {-572575.5713797071, 764741.8424226417, 2751232.7734699887, -6.8233475422043615, 3.8181294310636336, 301.7874068045712}},
+    };
+    for (const Case& c : cases) {
+        PropagationInput input{c.start, c.t, c.mu, 0.0};
+        StateVector output{};
+        PropagationReport report{};
+        ASSERT_TRUE(propagate_universal(input, output, &report)) << "t " << c.t;
+        const double error = state_difference(c.reference, output);
+        EXPECT_GE(report.error_estimate, error) << "t " << c.t;
+        EXPECT_LT(report.error_estimate, 20.0 * error) << "t " << c.t;
+    }
+}
+
 // Regression: over a number of revolutions just short of a power of two the
 // doublings of the series pass close to whole turns again and again, and
 // each rounding there is magnified: this flight of 16383.6 revolutions at
