@@ -217,6 +217,10 @@ OutputCapture::~OutputCapture() {
     capture = outer_;
 }
 
+bool output_captured() {
+    return capture != nullptr;
+}
+
 bool rows_failed() {
     return capture == nullptr && output_failed();
 }

@@ -103,6 +103,12 @@ private:
     CapturedOutput* outer_;
 };
 
+// Whether what this thread writes goes into a capture.
+//
+// Returns true while an OutputCapture lives on this thread.
+// Failure: none.
+bool output_captured();
+
 // Whether a write of this thread's rows has failed.
 //
 // Returns output_failed(), or false while the rows are captured.

@@ -104,6 +104,7 @@ struct FlightChunk {
     double psi[flight_batch_max];
     StateVector outputs[flight_batch_max];
     Flight flights[flight_batch_max];
+    CapturedOutput output;  // the rows and error lines of the flights held, before they are written
 };
 
 int chunk_records_max(long long times) {
@@ -123,11 +124,32 @@ bool write_flight(const Invocation& invocation, const RecordLabel& where, double
     return true;
 }
 
+// Writes the rows of the chunk's flights of the times first to last,
+// record by record, or the error lines of those not computed. True when
+// every flight was computed.
+bool write_held_flights(const Invocation& invocation, const FlightChunk& chunk, long long first, long long last) {
+    const int n = chunk.count;
+    bool all_computed = true;
+    for (int j = 0; j < n; ++j) {
+        for (long long k = first; k < last; ++k) {
+            const long long slot = (k - first) * n + j;
+            if (!write_flight(invocation, chunk.where[j], time_at(invocation.times, k), chunk.flights[slot],
+                              chunk.outputs[slot])) {
+                all_computed = false;
+            }
+        }
+    }
+    return all_computed;
+}
+
 // The rows of the chunk's states at every time, record by record, each
 // time's flights of all the records in one batch call; the first solve of
 // each record starts from --psi and each later one from the psi the time
-// before it reached. Empties the chunk. True when every flight was computed;
-// false too when a write fails, at which it stops.
+// before it reached. The rows of the flights held at once are gathered and
+// written together, one write for the rows between two error lines (the
+// output of a run on threads is gathered already). Empties the chunk. True
+// when every flight was computed; false too when a write fails, at which
+// it stops.
 bool propagate_chunk(const Invocation& invocation, FlightChunk& chunk) {
     const int n = chunk.count;
     const long long count = invocation.times.count;
@@ -143,18 +165,17 @@ bool propagate_chunk(const Invocation& invocation, FlightChunk& chunk) {
             propagate_flights(chunk.states, n, invocation.mu, time_at(invocation.times, k), chunk.psi,
                               chunk.outputs + slot, chunk.flights + slot);
         }
-        for (int j = 0; j < n; ++j) {
-            for (long long k = first; k < last; ++k) {
-                const long long slot = (k - first) * n + j;
-                if (!write_flight(invocation, chunk.where[j], time_at(invocation.times, k),
-                                  chunk.flights[slot], chunk.outputs[slot])) {
-                    all_computed = false;
-                }
-                if (rows_failed()) {
-                    chunk.count = 0;
-                    return false;
-                }
-            }
+        if (output_captured()) {
+            all_computed = write_held_flights(invocation, chunk, first, last) && all_computed;
+            continue;
+        }
+        {
+            const OutputCapture gather(chunk.output);
+            all_computed = write_held_flights(invocation, chunk, first, last) && all_computed;
+        }
+        if (!write_captured_output(chunk.output)) {
+            chunk.count = 0;
+            return false;
         }
     }
     chunk.count = 0;
