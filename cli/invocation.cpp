@@ -446,7 +446,7 @@ Times propagate_times(const CLI::App& command, const OptionTexts& texts) {
         if (texts.to.size() != 1) {
             throw UsageError{"a grid takes one --to"};
         }
-        times.from = texts.from.empty() ? 0.0 : number_option("--from", texts.from);
+        times.from = command.count("--from") > 0 ? number_option("--from", texts.from) : 0.0;
         times.to = number_option("--to", texts.to.front());
         if (by_step) {
             times.step = number_option("--step", texts.step);
@@ -534,7 +534,7 @@ TransferRequest transfer_request(const CLI::App& command, const OptionTexts& tex
 void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& invocation) {
     invocation.format = format_option(texts.format);
     invocation.keep_going = texts.keep_going;
-    if (!texts.jobs.empty()) {
+    if (command.count("--jobs") > 0) {
         const long long jobs = whole_number_option("--jobs", texts.jobs);
         if (jobs < 0 || jobs > jobs_max) {
             throw UsageError{"--jobs must be 0 to " + std::to_string(jobs_max)};
@@ -543,13 +543,16 @@ void read_texts(const CLI::App& command, const OptionTexts& texts, Invocation& i
     }
     invocation.input = texts.input;
     invocation.numbers = texts.numbers;
+    if (command.count("--input") > 0 && texts.input.empty()) {
+        throw UsageError{"--input: expected a file name, or - for standard input, found \"\""};
+    }
     if (!texts.input.empty() && !texts.numbers.empty()) {
         throw UsageError{"give the numbers as arguments or --input FILE, not both"};
     }
     switch (invocation.command) {
     case Command::propagate:
         invocation.mu = positive_mu(texts);
-        invocation.psi = texts.psi.empty() ? 0.0 : number_option("--psi", texts.psi);
+        invocation.psi = command.count("--psi") > 0 ? number_option("--psi", texts.psi) : 0.0;
         invocation.times = propagate_times(command, texts);
         break;
     case Command::elements:

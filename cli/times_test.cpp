@@ -1,7 +1,10 @@
 #include "cli/times.h"
 
+#include "cli/invocation.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace twobody {
@@ -93,6 +96,31 @@ TEST(Times, GridsThatCannotBeAreRefused) {
         std::string reason;
         EXPECT_FALSE(plan_times(times, reason)) << times.from << " " << times.to;
         EXPECT_FALSE(reason.empty());
+    }
+}
+
+
+// Regression: an option given an empty value (--from "", as a script's unset
+// variable gives it) was taken as not given: --from "" made a grid from 0,
+// --psi "" started from 0, --jobs "" ran on one thread and --input "" read
+// standard input. Each is now a usage error.
+TEST(Invocation, AnOptionGivenAnEmptyValueIsAUsageErrorNotItsDefault) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--from", "", "--to", "60", "--steps", "2"},
+        {"--psi", "", "--to", "60"},
+        {"--jobs", "", "--to", "60"},
+        {"--input", "", "--to", "60"},
+    };
+    for (const std::vector<std::string>& options : cases) {
+        std::vector<std::string> words = {"twobody", "propagate", "--mu", "398600.4418"};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<const char*> argv;
+        for (const std::string& word : words) {
+            argv.push_back(word.c_str());
+        }
+        Invocation invocation;
+        EXPECT_EQ(parse_invocation(static_cast<int>(argv.size()), argv.data(), invocation), ParseOutcome::usage_error)
+            << options.front();
     }
 }
 
