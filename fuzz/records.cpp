@@ -60,7 +60,7 @@ std::vector<std::vector<double>> read_stream(const std::string& bytes, int count
             }
             break;
         }
-        const long line = std::strtol(fault.where.c_str(), nullptr, 10);
+        const long line = fault.record.number;
         if (line <= last_line) {
             property_broken("record at line %ld after line %ld", line, last_line);
         }
