@@ -64,7 +64,7 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
     // Angular momentum, to within rounding of its own size, eccentricity and
     // periapsis distance: e^2 - 1 = alpha h^2 / mu^2 and rp = p / (1 + e),
     // with no cancellation.
-    const CrossProduct<double> h = exact_angular_momentum(s);
+    const CrossProduct<double> h = exact_angular_momentum<kahan_difference_of_products>(s);
     const double hx = h.x;
     const double hy = h.y;
     const double hz = h.z;

@@ -45,7 +45,7 @@ constexpr double nearly_parallel = 1e-4;
 CrossProduct<double> angular_momentum(const StateVector& s, double r, double v2) {
     const CrossProduct<double> plain = plain_angular_momentum(s);
     if (plain.x * plain.x + plain.y * plain.y + plain.z * plain.z < nearly_parallel * (r * r) * v2) {
-        return exact_angular_momentum(s);
+        return exact_angular_momentum<difference_of_exact_products>(s);
     }
     return plain;
 }
