@@ -79,11 +79,13 @@ LaneWidth batch_lane_width();
 // Inputs: width. Returns "AVX2" or "AVX-512". Failure: none.
 const char* lane_width_name(LaneWidth width);
 
-// How many problems the lanes took: solved in them, and of those the ones
-// whose states and estimates were formed in them too.
+// How many problems the lanes took: solved in them, of those the ones
+// whose states and estimates were formed in them too, and the ones whose
+// continuation was started in the lanes' set-up.
 struct LaneCounts {
     std::size_t solved_in_lanes = 0;
     std::size_t formed_in_lanes = 0;
+    std::size_t continued_from_set_up = 0;
 };
 
 // What propagate_one_by_one gives, bit for bit, with the solves of a pack
@@ -102,8 +104,11 @@ struct LaneCounts {
 //    solve has ended. The problems are set up in lanes a pack at a time,
 //    and the states and estimates of solved problems formed in lanes too;
 //    a problem flown from periapsis, with whole periods taken out or left
-//    short of its root by the bracketed iteration, and the start of a
-//    continuation, go through the scalar stages.
+//    short of its root by the bracketed iteration where the lanes' set-up
+//    does not settle that, and the start of a continuation after the
+//    bracketed iteration, go through the scalar stages; a hyperbola whose
+//    set-up finds it beyond the bound of its root starts its continuation
+//    in the set-up's lanes.
 // 2. Only where lanes_available(width).
 std::size_t propagate_in_lanes(std::span<PropagationInput> inputs, const BatchOutputs& out, int& all_raised,
                                LaneWidth width, LaneCounts* counts = nullptr);

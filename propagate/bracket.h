@@ -106,11 +106,13 @@ inline void narrow_beyond(BracketOf<Real>& b, const Real& psi, const Real& t, co
 
 // Whether the bracket is still open on the side of the time of flight.
 //
-// Inputs: b; t (time). Returns true while the bound on the side of t is
-// unbounded_psi.
+// Inputs: b; t (time). Returns the mask of the lanes where the bound on the
+// side of t is unbounded_psi.
 // Failure: none.
-inline bool far_side_unbounded(const Bracket& b, double t) {
-    return t > 0.0 ? b.psi_high == unbounded_psi : b.psi_low == -unbounded_psi;
+template <class Real>
+inline MaskOf<Real> far_side_unbounded(const BracketOf<Real>& b, const Real& t) {
+    const Real unbounded = unbounded_psi;
+    return select(t > Real(0.0), b.psi_high == unbounded, b.psi_low == -unbounded);
 }
 
 }  // namespace twobody

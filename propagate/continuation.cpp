@@ -9,30 +9,6 @@ namespace twobody {
 
 namespace {
 
-// Cuts the bracket back to the bound of the root: trials beyond it may have
-// moved either bound there.
-void cut_to_root_bound(Bracket& b, double t, double psi_bound) {
-    if (t > 0.0) {
-        if (b.psi_low >= psi_bound) {
-            b.psi_low = 0.0;
-            b.dt_low = -t;
-        }
-        if (b.psi_high > psi_bound) {
-            b.psi_high = psi_bound;
-            b.dt_high = unbounded_psi;
-        }
-    } else {
-        if (b.psi_high <= -psi_bound) {
-            b.psi_high = 0.0;
-            b.dt_high = -t;
-        }
-        if (b.psi_low < -psi_bound) {
-            b.psi_low = -psi_bound;
-            b.dt_low = -unbounded_psi;
-        }
-    }
-}
-
 // The continuation goes on by a Newton step from the iteration's last
 // evaluation, not from the estimate, where that step is below this
 // fraction of psi.
@@ -77,16 +53,7 @@ bool first_continuation_trial(const PropagationProblem& p, const BracketedIterat
     // An iteration of no pass has worked the estimate out as its next trial.
     double estimate = iteration.psi;
     const bool estimated = iteration.passes == 0 || (!newton_near_root(c) && estimate_root(p, estimate));
-    if (estimated && strictly_inside(c.bracket, estimate)) {
-        // A trial that is no step of the iteration: any Newton step from it
-        // inside the bracket is taken.
-        c.step_before = c.step;
-        c.step = INFINITY;
-        psi = estimate;
-        solved = false;
-        return true;
-    }
-    return next_continuation_trial(p.t, c, true, psi, solved);
+    return first_trial_from_estimate(p.t, c, estimated, estimate, psi, solved);
 }
 
 double continuation_root_bound(const PropagationProblem& p, const StateVector& s,
@@ -120,16 +87,7 @@ bool start_continuation_within(const PropagationProblem& p, double psi_bound, co
     if (solved) {
         return false;
     }
-    c.bracket = iteration.bracket;
-    if (!last.finite) {
-        narrow_beyond(c.bracket, last.psi, t, true);
-    }
-    cut_to_root_bound(c.bracket, t, psi_bound);
-    c.step = far_side_unbounded(c.bracket, t) ? INFINITY : c.bracket.psi_high - c.bracket.psi_low;
-    c.step_before = c.step;
-    c.current = last;
-    c.best = last;
-    c.evaluations = iteration.passes;
+    set_up_continuation(t, psi_bound, iteration.bracket, last, static_cast<double>(iteration.passes), c);
     return true;
 }
 

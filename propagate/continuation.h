@@ -132,30 +132,35 @@ MaskOf<Real> next_continuation_trial(const Real& t, ContinuationOf<Real>& c, con
     const Mask backward = !forward;
     const Mask unbounded_side = (forward & (b.psi_high == unbounded)) | (backward & (b.psi_low == -unbounded));
 
-    // The split.
-    const Real expansion = select(forward, Real(2.0) * b.psi_low, Real(2.0) * b.psi_high);
-    const Real low = select(b.psi_low > zero, b.psi_low, b.psi_high * Real(empty_side_fraction));
-    const Real high = select(b.psi_high < zero, b.psi_high, b.psi_low * Real(empty_side_fraction));
-    const Mask bounded = on & !unbounded_side;
-    const Mask geometric_up = bounded & forward & (b.psi_high > Real(geometric_bisection_ratio) * low);
-    const Mask geometric_down = bounded & backward & (b.psi_low < Real(geometric_bisection_ratio) * high);
-    Real split = b.psi_low + (b.psi_high - b.psi_low) * half;
-    if (any(geometric_up)) {
-        split = select(geometric_up, square_root(low) * square_root(b.psi_high), split);
-    }
-    if (any(geometric_down)) {
-        split = select(geometric_down, -(square_root(-high) * square_root(-b.psi_low)), split);
-    }
-    split = select(unbounded_side, expansion, split);
-
     // The Newton step, where it is taken.
     const Real newton = current.psi - current.dt / current.r;
     const Real newton_step = absolute(newton - current.psi);
     const Mask newton_taken = current.finite & (current.r > zero) & strictly_inside(b, newton) &
                               (unbounded_side | (newton_step <= half * c.step_before));
-    const Real next = select(newton_taken, newton, split);
-    const Real step = select(newton_taken, newton_step,
-                             select(unbounded_side, Real(INFINITY), half * (b.psi_high - b.psi_low)));
+    Real next = newton;
+    Real step = newton_step;
+
+    // Else the split.
+    const Mask split_taken = on & !newton_taken;
+    if (any(split_taken)) {
+        const Real expansion = select(forward, Real(2.0) * b.psi_low, Real(2.0) * b.psi_high);
+        const Real low = select(b.psi_low > zero, b.psi_low, b.psi_high * Real(empty_side_fraction));
+        const Real high = select(b.psi_high < zero, b.psi_high, b.psi_low * Real(empty_side_fraction));
+        const Mask bounded = split_taken & !unbounded_side;
+        const Mask geometric_up = bounded & forward & (b.psi_high > Real(geometric_bisection_ratio) * low);
+        const Mask geometric_down = bounded & backward & (b.psi_low < Real(geometric_bisection_ratio) * high);
+        Real split = b.psi_low + (b.psi_high - b.psi_low) * half;
+        if (any(geometric_up)) {
+            split = select(geometric_up, square_root(low) * square_root(b.psi_high), split);
+        }
+        if (any(geometric_down)) {
+            split = select(geometric_down, -(square_root(-high) * square_root(-b.psi_low)), split);
+        }
+        split = select(unbounded_side, expansion, split);
+        next = select(newton_taken, newton, split);
+        step = select(newton_taken, newton_step,
+                      select(unbounded_side, Real(INFINITY), half * (b.psi_high - b.psi_low)));
+    }
 
     // The continuation ends where no double is left inside the bracket.
     const Mask trial = on & strictly_inside(b, next);
@@ -164,6 +169,86 @@ MaskOf<Real> next_continuation_trial(const Real& t, ContinuationOf<Real>& c, con
     c.step = select(trial, step, c.step);
     psi = select(trial, next, psi);
     return trial;
+}
+
+// Cuts the bracket back to the bound of the root: trials beyond it may have
+// moved either bound there.
+//
+// Inputs: t (time); psi_bound, the bound of |psi| at the root
+// (time/length).
+// Outputs: b: the bound on the side of t, where it lies beyond psi_bound,
+// becomes psi_bound with a time error unbounded_psi of the sign of t; the
+// bound on the side of zero, where it lies at psi_bound or beyond, becomes
+// zero with a time error of -t.
+// Failure: none; a NaN bound cuts nothing.
+template <class Real>
+void cut_to_root_bound(BracketOf<Real>& b, const Real& t, const Real& psi_bound) {
+    using Mask = MaskOf<Real>;
+    const Real zero = 0.0;
+    const Real unbounded = unbounded_psi;
+    const Real minus_t = -t;
+    const Real minus_bound = -psi_bound;
+    const Mask forward = t > zero;
+    const Mask backward = !forward;
+    const Mask low_to_zero = forward & (b.psi_low >= psi_bound);
+    const Mask high_to_bound = forward & (b.psi_high > psi_bound);
+    const Mask high_to_zero = backward & (b.psi_high <= minus_bound);
+    const Mask low_to_bound = backward & (b.psi_low < minus_bound);
+    b.psi_low = select(low_to_zero, zero, select(low_to_bound, minus_bound, b.psi_low));
+    b.dt_low = select(low_to_zero, minus_t, select(low_to_bound, -unbounded, b.dt_low));
+    b.psi_high = select(high_to_bound, psi_bound, select(high_to_zero, zero, b.psi_high));
+    b.dt_high = select(high_to_bound, unbounded, select(high_to_zero, minus_t, b.dt_high));
+}
+
+// The continuation set up where the bracketed iteration left the time
+// equation unsolved: the iteration's bracket, narrowed beyond its last
+// trial where that overflowed and cut back to the bound of the root
+// (cut_to_root_bound); the steps before, the bracket's width (infinite
+// while its far side is unbounded); the last trial, current and best.
+//
+// Inputs: t (time); psi_bound, the bound of the root (time/length);
+// bracket, last and passes, where the iteration ended (last not finite
+// where it overflowed, or lies beyond the bound of the root).
+// Outputs: c.
+// Failure: none.
+template <class Real>
+void set_up_continuation(const Real& t, const Real& psi_bound, const BracketOf<Real>& bracket,
+                         const EvaluationOf<Real>& last, const Real& passes, ContinuationOf<Real>& c) {
+    c.bracket = bracket;
+    narrow_beyond(c.bracket, last.psi, t, !last.finite);
+    cut_to_root_bound(c.bracket, t, psi_bound);
+    const Real width = c.bracket.psi_high - c.bracket.psi_low;
+    c.step = select(far_side_unbounded(c.bracket, t), Real(INFINITY), width);
+    c.step_before = c.step;
+    c.current = last;
+    c.best = last;
+    c.evaluations = passes;
+}
+
+// The first trial of a continuation set up by set_up_continuation: the
+// estimate of the root where there is one (estimated) strictly inside the
+// bracket, as a trial that is no step of the iteration (any Newton step
+// from it inside the bracket is taken); else next_continuation_trial's.
+//
+// Inputs: t (time); c; estimated, the lanes with an estimate; estimate
+// (time/length).
+// Outputs: psi, the trial (time/length), in the lanes with one; c's
+// steps; solved, as next_continuation_trial's.
+// Returns the lanes with a trial.
+// Failure: as next_continuation_trial.
+template <class Real>
+MaskOf<Real> first_trial_from_estimate(const Real& t, ContinuationOf<Real>& c, const MaskOf<Real>& estimated,
+                                       const Real& estimate, Real& psi, MaskOf<Real>& solved) {
+    using Mask = MaskOf<Real>;
+    const Mask at_estimate = estimated & strictly_inside(c.bracket, estimate);
+    c.step_before = select(at_estimate, c.step, c.step_before);
+    c.step = select(at_estimate, Real(INFINITY), c.step);
+    psi = select(at_estimate, estimate, psi);
+    solved = Mask(false);
+    if (all(at_estimate)) {
+        return at_estimate;
+    }
+    return at_estimate | next_continuation_trial(t, c, !at_estimate, psi, solved);
 }
 
 // The end of the solve: the bracketed iteration's result, as solved when it

@@ -276,9 +276,10 @@ TEST(PropagateBatch, ProblemByProblemBitIdenticalToo) {
 }
 
 // On a processor with AVX2 the batch takes the lanes. The solves of the mix
-// run in the lanes of each width the processor has (AVX2, AVX-512), and
-// most of its states are formed there too, bit for bit the scalar
-// routine's. The test says which widths it ran.
+// run in the lanes of each width the processor has (AVX2, AVX-512), most
+// of its states are formed there too, and the hyperbolas that skip the
+// bracketed iteration start their continuation in the lanes' set-up, bit
+// for bit the scalar routine's. The test says which widths it ran.
 TEST(PropagateBatch, TheLanesOfEachWidthTheProcessorHasSolveAndForm) {
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("avx2")) {
@@ -296,10 +297,12 @@ TEST(PropagateBatch, TheLanesOfEachWidthTheProcessorHasSolveAndForm) {
         SCOPED_TRACE(lane_width_name(width));
         lane_width = width;
         expect_bit_identical(problems, Way::lanes);
-        std::printf("lanes of %s: %zu of %zu solved, %zu formed\n", lane_width_name(width),
-                    lane_counts.solved_in_lanes, problems.size(), lane_counts.formed_in_lanes);
+        std::printf("lanes of %s: %zu of %zu solved, %zu formed, %zu continued from the set-up\n",
+                    lane_width_name(width), lane_counts.solved_in_lanes, problems.size(),
+                    lane_counts.formed_in_lanes, lane_counts.continued_from_set_up);
         EXPECT_GT(lane_counts.solved_in_lanes, problems.size() / 2);
         EXPECT_GT(lane_counts.formed_in_lanes, problems.size() / 4);
+        EXPECT_GT(lane_counts.continued_from_set_up, 0u);
         // Batches shorter than the lanes, or ending part-way through them.
         for (const std::size_t n : {1, 11, 13, 23, 25}) {
             SCOPED_TRACE(n);
