@@ -91,13 +91,6 @@ bool start_continuation_within(const PropagationProblem& p, double psi_bound, co
     return true;
 }
 
-void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& solution) {
-    solution.final = c.best;
-    solution.evaluations = static_cast<int>(c.evaluations);
-    solution.psi = c.best.psi;
-    solution.solved = solved;
-}
-
 void continue_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                     TimeEquationSolution& solution) {
     Continuation c;
@@ -107,14 +100,14 @@ void continue_solve(const PropagationProblem& p, const StateVector& s, const Bra
     double psi = 0.0;
     bool solved = false;
     for (bool trial = first_continuation_trial(p, iteration, c, psi, solved); trial;
-         trial = next_continuation_trial(p.t, c, true, psi, solved)) {
+         trial = next_continuation_trial(p.t, c.current, c, true, psi, solved)) {
         evaluate_time_equation(p, psi, c.current);
-        solved = take_continuation_trial(p.t, c, true);
+        solved = take_continuation_trial(p.t, c.current, c, true);
         if (solved) {
             break;
         }
     }
-    end_continuation(c, solved, solution);
+    end_continuation(c.best, c.evaluations, solved, solution);
 }
 
 }  // namespace twobody

@@ -73,7 +73,7 @@ EvaluationOf<Real> select(const MaskOf<Real>& m, const EvaluationOf<Real>& a, co
 
 // Takes in the evaluation of a continuation's trial.
 //
-// Inputs: t (time); c.current, the evaluation of the trial; going, the
+// Inputs: t (time); current, the evaluation of the trial; going, the
 // lanes stepping.
 // Outputs: c: its evaluations counted; its bracket narrowed (narrow_beyond
 // for a trial that overflowed, which lies beyond the root; narrow for a
@@ -83,10 +83,10 @@ EvaluationOf<Real> select(const MaskOf<Real>& m, const EvaluationOf<Real>& a, co
 // correction below the rounding of psi.
 // Failure: none of its own; the lanes not solved go on.
 template <class Real>
-MaskOf<Real> take_continuation_trial(const Real& t, ContinuationOf<Real>& c, const MaskOf<Real>& going) {
+MaskOf<Real> take_continuation_trial(const Real& t, const EvaluationOf<Real>& current, ContinuationOf<Real>& c,
+                                     const MaskOf<Real>& going) {
     using Mask = MaskOf<Real>;
     const Real zero = 0.0;
-    const EvaluationOf<Real>& current = c.current;
     BracketOf<Real>& b = c.bracket;
     c.evaluations = select(going, c.evaluations + Real(1.0), c.evaluations);
     narrow_beyond(b, current.psi, t, going & !current.finite);
@@ -103,14 +103,15 @@ MaskOf<Real> take_continuation_trial(const Real& t, ContinuationOf<Real>& c, con
     return dt_zero | below_rounding;
 }
 
-// The next trial of the continuation: a Newton step from c.current where
+// The next trial of the continuation: a Newton step from current where
 // it lies inside the bracket and shrinks fast enough (to half the step
 // before, or any while the far side is unbounded), else a split of the
 // bracket: an expansion away from zero while the far side is unbounded, a
 // geometric mean while the bounds differ by orders of magnitude, else the
 // midpoint.
 //
-// Inputs: t (time); c; going, the lanes stepping.
+// Inputs: t (time); current, the evaluation of the last trial; c; going,
+// the lanes stepping.
 // Outputs: psi, the next trial (time/length), in the lanes with one; c's
 // last two steps; solved, the lanes that ended solved: no double is left
 // inside the bracket and a finite evaluation was made.
@@ -119,14 +120,13 @@ MaskOf<Real> take_continuation_trial(const Real& t, ContinuationOf<Real>& c, con
 // and no finite evaluation, or continuation_evaluation_limit evaluations
 // made.
 template <class Real>
-MaskOf<Real> next_continuation_trial(const Real& t, ContinuationOf<Real>& c, const MaskOf<Real>& going, Real& psi,
-                                     MaskOf<Real>& solved) {
+MaskOf<Real> next_continuation_trial(const Real& t, const EvaluationOf<Real>& current, ContinuationOf<Real>& c,
+                                     const MaskOf<Real>& going, Real& psi, MaskOf<Real>& solved) {
     using Mask = MaskOf<Real>;
     const Real zero = 0.0;
     const Real half = 0.5;
     const Real unbounded = unbounded_psi;
     const BracketOf<Real>& b = c.bracket;
-    const EvaluationOf<Real>& current = c.current;
     const Mask on = going & !(c.evaluations >= Real(continuation_evaluation_limit));
     const Mask forward = t > zero;
     const Mask backward = !forward;
@@ -248,7 +248,7 @@ MaskOf<Real> first_trial_from_estimate(const Real& t, ContinuationOf<Real>& c, c
     if (all(at_estimate)) {
         return at_estimate;
     }
-    return at_estimate | next_continuation_trial(t, c, !at_estimate, psi, solved);
+    return at_estimate | next_continuation_trial(t, c.current, c, !at_estimate, psi, solved);
 }
 
 // The end of the solve: the bracketed iteration's result, as solved when it
@@ -276,11 +276,11 @@ void continue_solve(const PropagationProblem& p, const StateVector& s, const Bra
 // the iteration's result stands; else c, set up. Returns true when the
 // continuation is to run. Failure: none of its own.
 // The caller then steps c with first_continuation_trial, then
-// next_continuation_trial, evaluations into c.current and
-// take_continuation_trial until it ends.
-// end_continuation: inputs c and solved, where the steps ended. Outputs:
-// solution, bit for bit continue_solve's. Failure: solution.solved false
-// where the continuation ended unsolved.
+// take_continuation_trial of each trial's evaluation and
+// next_continuation_trial from it until it ends.
+// end_continuation: inputs c's best evaluation and evaluations, and solved,
+// where the steps ended. Outputs: solution, bit for bit continue_solve's.
+// Failure: solution.solved false where the continuation ended unsolved.
 // continuation_root_bound: the bound of the root start_continuation cuts
 // the bracket to, root_bound of s where the iteration left the root
 // unsolved or solved it beyond sure_root_bound, else infinite.
@@ -292,7 +292,13 @@ double continuation_root_bound(const PropagationProblem& p, const StateVector& s
                                const BracketedIteration& iteration);
 bool start_continuation_within(const PropagationProblem& p, double psi_bound, const BracketedIteration& iteration,
                                Continuation& c, TimeEquationSolution& solution);
-void end_continuation(const Continuation& c, bool solved, TimeEquationSolution& solution);
+inline void end_continuation(const TimeEquationEvaluation& best, double evaluations, bool solved,
+                             TimeEquationSolution& solution) {
+    solution.final = best;
+    solution.evaluations = static_cast<int>(evaluations);
+    solution.psi = best.psi;
+    solution.solved = solved;
+}
 
 // Whether the bracketed iteration from psi is sure to end short of the root
 // of a hyperbolic flight: where r0, sign(t) sigma0 and mu are none below
