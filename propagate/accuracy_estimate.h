@@ -29,7 +29,8 @@ struct ErrorEstimateTerms {
     double periapsis_state;  // the error of the periapsis state, through F and G
 };
 
-// Errors that a solve inherits from the flight it stands for.
+// What a solve inherits from the flight it stands for: its errors, and the
+// time asked of the flight.
 template <class Real>
 struct InheritedErrorsOf {
     Real time;                   // of its time of flight (whole periods taken out, the time from periapsis)
@@ -37,6 +38,7 @@ struct InheritedErrorsOf {
     MaskOf<Real> from_periapsis; // flown from periapsis: G-dot taken whole
     Real state_error;            // relative error of the periapsis state flown from
     Real periods_time;           // the part of time from whole periods taken out
+    Real asked_time;             // the time of flight asked for, from the flight's own start
 };
 using InheritedErrors = InheritedErrorsOf<double>;
 
@@ -218,7 +220,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real alpha_error = select(inherited.alpha >= zero, inherited.alpha, alpha_rounding(s, alpha));
     const Real alpha_time_error = alpha_error * alpha_terms;
     // The time the solve leaves, unless the state was taken back by it.
-    const Real time_left = select(time_left_flown(p, ev), zero, absolute(ev.dt));
+    const Real time_left = select(time_left_flown(p, ev, inherited.asked_time), zero, absolute(ev.dt));
     const Real time_error = time_left + time_rounding + inherited.time + alpha_time_error;
 
     // The errors of position and velocity (3).

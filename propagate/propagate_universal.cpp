@@ -86,7 +86,7 @@ void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagati
 double form_state(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
                   const InheritedErrors& inherited, StateVector& output, FaultScope* faults, ErrorEstimateTerms* terms) {
     const LagrangeOf<double> fg = lagrange_coefficients(p, ev);
-    state_from_f_and_g(s, p, ev, fg, inherited.from_periapsis, output);
+    state_from_f_and_g(s, p, ev, fg, inherited.from_periapsis, inherited.asked_time, output);
     if (faults != nullptr) {
         faults->keep();
     }

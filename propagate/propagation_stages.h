@@ -103,9 +103,9 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
 // Failure: none of its own.
 void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagation& prepared);
 
-// The errors the solve of a prepared flight inherits from the flight of
-// input: of the whole periods taken out, of the time and state at
-// periapsis.
+// What the solve of a prepared flight inherits from the flight of input:
+// the errors of the whole periods taken out and of the time and state at
+// periapsis, and input's time of flight.
 //
 // Inputs: prepared; input.
 // Returns them (see InheritedErrors): times in time, alpha's rounding in
@@ -114,7 +114,7 @@ void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagati
 inline InheritedErrors inherited_errors(const PreparedPropagation& prepared, const PropagationInput& input) {
     const double time_error = prepared.periods.time_error;
     if (!prepared.anchored) {
-        return InheritedErrors{time_error, -1.0, false, 0.0, time_error};
+        return InheritedErrors{time_error, -1.0, false, 0.0, time_error, input.t};
     }
     // The time of the flight from periapsis, tau0 + t, carries the error of
     // tau0 (its own rounding, and what alpha's rounding moves it by: the part
@@ -127,7 +127,7 @@ inline InheritedErrors inherited_errors(const PreparedPropagation& prepared, con
     const double alpha_moves = anchor.alpha_rounding * (anchor.alpha_time + scaling);
     const double tau_error = time_error + anchor.time_error + alpha_moves +
                              0.5 * DBL_EPSILON * std::fabs(anchor.tau0 + input.t);
-    return InheritedErrors{tau_error, anchor.alpha_rounding, true, anchor.state_error, time_error};
+    return InheritedErrors{tau_error, anchor.alpha_rounding, true, anchor.state_error, time_error, input.t};
 }
 
 // The state at the end of a solved flight and its estimate:

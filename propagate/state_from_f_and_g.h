@@ -32,13 +32,27 @@ inline LagrangeOf<Real> lagrange_coefficients(const ProblemOf<Real>& p, const Ev
     return LagrangeOf<Real>{f_minus_1, ev.g, f_dot, g_dot_minus_1};
 }
 
+// The share of the time asked for beyond which the time error a solve
+// leaves is flown off (fly_time_left): 26 eps of it.
+//
+// A time error of 26 eps of t is 26 to 52 units of t's last place, and
+// moves the state by up to as many times what one unit of t's last place
+// moves it, at most its conditioning: the time left costs half or more of
+// the allowance of 50 times the conditioning there. Below it the state is
+// formed at the solve's own psi, as on every flight that does not need
+// the step.
+inline constexpr double time_left_flown_share = 26.0 * DBL_EPSILON;
+
 // Whether the time error that a solve leaves is flown off by
 // fly_time_left.
 //
-// Inputs: p; ev, the evaluation that solved it.
+// Inputs: p; ev, the evaluation that solved it; asked, the time of flight
+// asked for (time), of the whole flight (from its own start, before any
+// leg is taken from periapsis or whole periods are taken out).
 // Returns the mask of the lanes where the time error is known to more than
-// a digit (above four roundings of the time equation's terms) and lies
-// within eight units of psi's last place.
+// a digit (above four roundings of the time equation's terms), lies
+// within eight units of psi's last place and exceeds
+// time_left_flown_share of |asked|.
 // Failure: none.
 // Notes:
 // 1. psi is a double: a unit in its last place moves the time by about
@@ -48,13 +62,15 @@ inline LagrangeOf<Real> lagrange_coefficients(const ProblemOf<Real>& p, const Ev
 //    ends up to a few such units from its root (within five on the
 //    reference flights).
 // 2. The time error of a solve that stopped short of its root, beyond
-//    eight units, stays in the state and in its estimate.
+//    eight units, stays in the state and in its estimate, as does one
+//    within time_left_flown_share of the time asked for.
 template <class Real>
-MaskOf<Real> time_left_flown(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev) {
+MaskOf<Real> time_left_flown(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const Real& asked) {
     const Real left = absolute(ev.dt);
     const MaskOf<Real> known = left > Real(4.0 * DBL_EPSILON) * time_equation_terms(p, ev);
     const MaskOf<Real> unresolved = left <= Real(8.0 * DBL_EPSILON) * (absolute(ev.psi) * ev.r);
-    return known & unresolved;
+    const MaskOf<Real> costly = left > Real(time_left_flown_share) * absolute(asked);
+    return known & unresolved & costly;
 }
 
 // A state taken from the time of a solve's psi to the time asked for,
@@ -100,7 +116,8 @@ void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const
 //
 // Inputs: s, the start of the problem solved (length, length/time); p; ev,
 // the evaluation that solved it; fg, its coefficients
-// (lagrange_coefficients); from_periapsis, the lanes flown from periapsis.
+// (lagrange_coefficients); from_periapsis, the lanes flown from periapsis;
+// asked, the time of flight asked for (time), as time_left_flown takes it.
 // Outputs: output, the state at the end (length, length/time); output may
 // be s.
 // Failure: none of its own; an overflow gives infinite components.
@@ -110,7 +127,8 @@ void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const
 //    out as a difference of that one with itself.
 template <class Real>
 void state_from_f_and_g(const StateOf<Real>& s, const ProblemOf<Real>& p, const EvaluationOf<Real>& ev,
-                        const LagrangeOf<Real>& fg, const MaskOf<Real>& from_periapsis, StateOf<Real>& output) {
+                        const LagrangeOf<Real>& fg, const MaskOf<Real>& from_periapsis, const Real& asked,
+                        StateOf<Real>& output) {
     // Position.
     const Real rx = (s.vx * fg.g + s.rx * fg.f_minus_1) + s.rx;
     const Real ry = (s.vy * fg.g + s.ry * fg.f_minus_1) + s.ry;
@@ -132,7 +150,7 @@ void state_from_f_and_g(const StateOf<Real>& s, const ProblemOf<Real>& p, const 
         vz = select(from_periapsis, s.vz * g_dot + s.rz * fg.f_dot, vz);
     }
     output = StateOf<Real>{rx, ry, rz, vx, vy, vz};
-    fly_time_left(p, ev, time_left_flown(p, ev), output);
+    fly_time_left(p, ev, time_left_flown(p, ev, asked), output);
 }
 
 }  // namespace twobody

@@ -226,7 +226,9 @@ TEST(PropagationFlybyAccuracy, EveryFarEllipseOfTheTableIsVeryEccentric) {
 // The terms of the estimate, by name, as ErrorEstimateTerms holds them,
 // and whether the error itself needs the term: on some reference flight
 // the estimate with a tenth of it falls below the error. The time left is
-// held by the solve stopped short (below). The doublings' growth and the
+// held so on the hyperbolas of the flyby table whose time left, within 26
+// eps of the time asked for, stays in the state, and by the solve stopped
+// short (below). The doublings' growth and the
 // periapsis state are not needed so: on every flight of the
 // tables the other terms alone are at least 1.3 times the error (the
 // series' phase error that the doublings grow is a few eps of 2^n, alpha's
@@ -240,7 +242,7 @@ struct NamedTerm {
     bool needed_at_a_tenth;
 };
 constexpr NamedTerm estimate_terms[] = {
-    {"time left", &ErrorEstimateTerms::time_left, false},
+    {"time left", &ErrorEstimateTerms::time_left, true},
     {"time equation", &ErrorEstimateTerms::time_equation, true},
     {"f and g sums", &ErrorEstimateTerms::f_and_g, true},
     {"doublings", &ErrorEstimateTerms::doublings, false},
