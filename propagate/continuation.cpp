@@ -53,7 +53,7 @@ bool first_continuation_trial(const PropagationProblem& p, const BracketedIterat
     // An iteration of no pass has worked the estimate out as its next trial.
     double estimate = iteration.psi;
     const bool estimated = iteration.passes == 0 || (!newton_near_root(c) && estimate_root(p, estimate));
-    return first_trial_from_estimate(p.t, c, estimated, estimate, psi, solved);
+    return first_trial_from_estimate(p.t, c.current, c, estimated, estimate, psi, solved);
 }
 
 double continuation_root_bound(const PropagationProblem& p, const StateVector& s,
@@ -88,6 +88,7 @@ bool start_continuation_within(const PropagationProblem& p, double psi_bound, co
         return false;
     }
     set_up_continuation(t, psi_bound, iteration.bracket, last, static_cast<double>(iteration.passes), c);
+    c.current = last;
     return true;
 }
 

@@ -89,7 +89,10 @@ MaskOf<Real> take_continuation_trial(const Real& t, const EvaluationOf<Real>& cu
     const Real zero = 0.0;
     BracketOf<Real>& b = c.bracket;
     c.evaluations = select(going, c.evaluations + Real(1.0), c.evaluations);
-    narrow_beyond(b, current.psi, t, going & !current.finite);
+    const Mask overflowed = going & !current.finite;
+    if (any(overflowed)) {
+        narrow_beyond(b, current.psi, t, overflowed);
+    }
 
     const Mask taken = going & current.finite;
     const Mask no_best = !c.best.finite;
@@ -204,12 +207,12 @@ void cut_to_root_bound(BracketOf<Real>& b, const Real& t, const Real& psi_bound)
 // equation unsolved: the iteration's bracket, narrowed beyond its last
 // trial where that overflowed and cut back to the bound of the root
 // (cut_to_root_bound); the steps before, the bracket's width (infinite
-// while its far side is unbounded); the last trial, current and best.
+// while its far side is unbounded); the last trial, the best so far.
 //
 // Inputs: t (time); psi_bound, the bound of the root (time/length);
 // bracket, last and passes, where the iteration ended (last not finite
 // where it overflowed, or lies beyond the bound of the root).
-// Outputs: c.
+// Outputs: c, but c.current, which the steps are given apart.
 // Failure: none.
 template <class Real>
 void set_up_continuation(const Real& t, const Real& psi_bound, const BracketOf<Real>& bracket,
@@ -220,7 +223,6 @@ void set_up_continuation(const Real& t, const Real& psi_bound, const BracketOf<R
     const Real width = c.bracket.psi_high - c.bracket.psi_low;
     c.step = select(far_side_unbounded(c.bracket, t), Real(INFINITY), width);
     c.step_before = c.step;
-    c.current = last;
     c.best = last;
     c.evaluations = passes;
 }
@@ -230,15 +232,16 @@ void set_up_continuation(const Real& t, const Real& psi_bound, const BracketOf<R
 // bracket, as a trial that is no step of the iteration (any Newton step
 // from it inside the bracket is taken); else next_continuation_trial's.
 //
-// Inputs: t (time); c; estimated, the lanes with an estimate; estimate
-// (time/length).
+// Inputs: t (time); last, the iteration's last evaluation; c; estimated,
+// the lanes with an estimate; estimate (time/length).
 // Outputs: psi, the trial (time/length), in the lanes with one; c's
 // steps; solved, as next_continuation_trial's.
 // Returns the lanes with a trial.
 // Failure: as next_continuation_trial.
 template <class Real>
-MaskOf<Real> first_trial_from_estimate(const Real& t, ContinuationOf<Real>& c, const MaskOf<Real>& estimated,
-                                       const Real& estimate, Real& psi, MaskOf<Real>& solved) {
+MaskOf<Real> first_trial_from_estimate(const Real& t, const EvaluationOf<Real>& last, ContinuationOf<Real>& c,
+                                       const MaskOf<Real>& estimated, const Real& estimate, Real& psi,
+                                       MaskOf<Real>& solved) {
     using Mask = MaskOf<Real>;
     const Mask at_estimate = estimated & strictly_inside(c.bracket, estimate);
     c.step_before = select(at_estimate, c.step, c.step_before);
@@ -248,7 +251,7 @@ MaskOf<Real> first_trial_from_estimate(const Real& t, ContinuationOf<Real>& c, c
     if (all(at_estimate)) {
         return at_estimate;
     }
-    return at_estimate | next_continuation_trial(t, c.current, c, !at_estimate, psi, solved);
+    return at_estimate | next_continuation_trial(t, last, c, !at_estimate, psi, solved);
 }
 
 // The end of the solve: the bracketed iteration's result, as solved when it

@@ -111,6 +111,16 @@ template <class F>
 inline double each_lane(F f, double x, double y, double z) {
     return f(x, y, z);
 }
+// f of each lane of x where m holds, else other, with no call of f for the
+// others.
+//
+// Inputs: f, a function of one double; m; x, other.
+// Returns f(x) where m holds, else other, in each lane.
+// Failure: none of its own.
+template <class F>
+inline double each_lane_where(F f, bool m, double x, double other) {
+    return m ? f(x) : other;
+}
 
 template <int Width>
 class LaneMask;
@@ -267,6 +277,16 @@ public:
         LanePack out;
         for (int i = 0; i < lanes; ++i) {
             out.set(i, f(x[i], y[i], z[i]));
+        }
+        return out;
+    }
+
+    template <class F>
+    friend LanePack each_lane_where(F f, const LaneMask<Width>& m, const LanePack& x, const LanePack& other) {
+        LanePack out = other;
+        for (int bits = lane_bits(m); bits != 0; bits &= bits - 1) {
+            const int i = __builtin_ctz(static_cast<unsigned>(bits));
+            out.set(i, f(x[i]));
         }
         return out;
     }

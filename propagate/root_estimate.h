@@ -14,13 +14,11 @@ namespace twobody {
 // call made for it).
 template <class Real>
 Real log_where(const MaskOf<Real>& m, const Real& x, const Real& other) {
-    const auto log_or = [](double a, double on, double b) { return on != 0.0 ? std::log(a) : b; };
-    return each_lane(log_or, x, select(m, Real(1.0), Real(0.0)), other);
+    return each_lane_where([](double a) { return std::log(a); }, m, x, other);
 }
 template <class Real>
 Real exp_where(const MaskOf<Real>& m, const Real& x, const Real& other) {
-    const auto exp_or = [](double a, double on, double b) { return on != 0.0 ? std::exp(a) : b; };
-    return each_lane(exp_or, x, select(m, Real(1.0), Real(0.0)), other);
+    return each_lane_where([](double a) { return std::exp(a); }, m, x, other);
 }
 
 // The refinements stop after this many Halley steps, or on a step below
