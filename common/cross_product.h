@@ -31,6 +31,15 @@ CrossProduct<Real> plain_cross(const Real& ax, const Real& ay, const Real& az, c
     return CrossProduct<Real>{x, y, z};
 }
 
+// The square of the length of a cross product.
+//
+// Inputs: c, in any unit. Returns (c.x^2 + c.y^2) + c.z^2, in its square.
+// Failure: none of its own; an overflow gives an infinity.
+template <class Real>
+Real squared_length(const CrossProduct<Real>& c) {
+    return c.x * c.x + c.y * c.y + c.z * c.z;
+}
+
 // The specific angular momentum h = r x v of a state, by plain_cross.
 //
 // Inputs: s, a StateVector or a state of lane packs with the same members:

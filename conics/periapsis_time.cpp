@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "propagate/orbit_geometry.h"
 #include "propagate/periapsis_anchor.h"
 #include "propagate/propagate_universal.h"
 #include "propagate/time_equation.h"
@@ -28,7 +29,7 @@ void anomalies_of_start(const PropagationProblem& p, const PeriapsisAnchor& anch
         return;
     }
     const double root_alpha = std::sqrt(std::fabs(alpha));
-    const double motion = root_alpha * std::fabs(alpha) / mu;
+    const double motion = mean_motion(alpha, mu);
     result.kind = alpha > 0.0 ? ConicKind::hyperbola : ConicKind::ellipse;
     result.anomaly = anchor.psi0 * root_alpha;
     result.mean_anomaly = motion * anchor.tau0;

@@ -44,7 +44,7 @@ void check_on_orbit(const twobody::OrbitalElements& el, double mu, const twobody
     const double v2 = s.vx * s.vx + s.vy * s.vy + s.vz * s.vz;
     const double energy_error = std::fabs((v2 - 2.0 * mu / r) + mu / el.a) / (v2 + 2.0 * mu / r + mu / el.a);
     const twobody::CrossProduct<double> h = twobody::plain_angular_momentum(s);
-    const double h2 = h.x * h.x + h.y * h.y + h.z * h.z;
+    const double h2 = twobody::squared_length(h);
     const double momentum_error = std::fabs(h2 - mu * el.a * (1.0 - el.e * el.e)) / (r * r * v2);
     const double tolerance =
         orbit_tolerance + difference_rounding * (el.a / r) + difference_rounding / (1.0 - el.e * el.e);

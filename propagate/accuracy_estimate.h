@@ -279,9 +279,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     Real nearest = smaller(r0, r1);
     if (any(passes_periapsis)) {
         // The other lanes work on the unit circle, so that they raise nothing.
-        const StateOf<Real> start{select(passes_periapsis, s.rx, one),  select(passes_periapsis, s.ry, zero),
-                                  select(passes_periapsis, s.rz, zero), select(passes_periapsis, s.vx, zero),
-                                  select(passes_periapsis, s.vy, one),  select(passes_periapsis, s.vz, zero)};
+        const StateOf<Real> start = state_or_unit_circle<Real>(passes_periapsis, s);
         const Real rp = periapsis_distance(start, select(passes_periapsis, alpha, -one),
                                            select(passes_periapsis, mu, one));
         nearest = select(passes_periapsis, rp, nearest);

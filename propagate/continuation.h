@@ -335,7 +335,7 @@ bool iteration_falls_short(const PropagationProblem& p, const Bracket& start, do
 template <class Real>
 Real skip_margin(const ProblemOf<Real>& p, Real& sign) {
     const Real one = 1.0;
-    sign = select(p.t > Real(0.0), one, Real(-1.0));
+    sign = sign_of_time(p.t);
     const Real newton_step_max = one / square_root(p.alpha);
     return Real(bracketed_pass_limit + 2) * newton_step_max;
 }
@@ -390,7 +390,7 @@ MaskOf<Real> falls_short_by_growth(const ProblemOf<Real>& p, const BracketOf<Rea
 template <class Real>
 MaskOf<Real> may_fall_short(const ProblemOf<Real>& p, const Real& psi) {
     const Real zero = 0.0;
-    const Real sign = select(p.t > zero, Real(1.0), Real(-1.0));
+    const Real sign = sign_of_time(p.t);
     return (p.alpha > zero) & (sign * p.sigma0 >= zero) & (p.mu >= zero) & (sign * psi > zero) &
            ((p.alpha * psi) * psi > Real(100.0));
 }

@@ -29,6 +29,20 @@ struct StateType<double> {
 template <class Real>
 using StateOf = typename StateType<Real>::type;
 
+// The state s in the lanes of m, and in the others the unit circle, r =
+// (1, 0, 0) and v = (0, 1, 0) (mu 1, alpha -1), on which those lanes raise
+// nothing.
+//
+// Inputs: m; s (length, length/time). Returns the merged state.
+// Failure: none.
+template <class Real>
+StateOf<Real> state_or_unit_circle(const MaskOf<Real>& m, const StateOf<Real>& s) {
+    const Real zero = 0.0;
+    const Real one = 1.0;
+    return StateOf<Real>{select(m, s.rx, one),  select(m, s.ry, zero), select(m, s.rz, zero),
+                         select(m, s.vx, zero), select(m, s.vy, one),  select(m, s.vz, zero)};
+}
+
 // The length of a vector.
 //
 // Inputs: (x, y, z), in any one unit.
@@ -58,27 +72,68 @@ inline Real vector_length(const Real& x, const Real& y, const Real& z) {
 //    r and v are nearly parallel it keeps few digits.
 template <class Real>
 Real plain_angular_momentum_squared(const StateOf<Real>& s) {
-    const CrossProduct<Real> h = plain_angular_momentum(s);
-    return h.x * h.x + h.y * h.y + h.z * h.z;
+    return squared_length(plain_angular_momentum(s));
 }
 
-// The periapsis distance of the orbit of a state, from the angular momentum
-// and the eccentricity that alpha gives.
+// The square of the eccentricity of an orbit, from its energy and the
+// square of its angular momentum: e^2 = 1 + alpha h^2 / mu^2.
 //
-// Inputs: s, position (length) and velocity (length/time); alpha =
-// v^2 - 2 mu / r (length^2/time^2); mu (length^3/time^2).
-// Returns rp = (h^2 / mu) / (1 + e), in length: 0 for a radial orbit.
+// Inputs: alpha = v^2 - 2 mu / r (length^2/time^2); h2 = |r x v|^2
+// (length^4/time^2); mu (length^3/time^2).
+// Returns e^2, rounded as 1 + alpha (h2 / mu^2).
+// Failure: none; rounding may leave it below 0 on a nearly radial orbit.
+template <class Real>
+Real eccentricity_squared(const Real& alpha, const Real& h2, const Real& mu) {
+    return Real(1.0) + alpha * (h2 / (mu * mu));
+}
+
+// The eccentricity and periapsis distance of an orbit.
+template <class Real>
+struct PeriapsisOf {
+    Real e;
+    Real rp;  // length
+};
+
+// The eccentricity and periapsis distance of an orbit from its energy and
+// the square of its angular momentum, with no cancellation.
+//
+// Inputs: alpha (length^2/time^2); h2 (length^4/time^2); mu
+// (length^3/time^2), as for eccentricity_squared.
+// Returns e, the square root of eccentricity_squared, and rp = (h2 / mu) /
+// (1 + e), in length: 0 for a radial orbit.
 // Failure: none of its own; an e^2 below 0 by rounding, or a NaN, is taken
 // as 0.
 template <class Real>
-Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& mu) {
+PeriapsisOf<Real> periapsis_of_orbit(const Real& alpha, const Real& h2, const Real& mu) {
     const Real zero = 0.0;
-    const Real one = 1.0;
-    const Real h2 = plain_angular_momentum_squared<Real>(s);
-    // The square root of max(0, e^2), 0 for a NaN.
-    const Real e_squared = one + alpha * h2 / (mu * mu);
+    const Real e_squared = eccentricity_squared(alpha, h2, mu);
     const Real e = square_root(select(e_squared > zero, e_squared, zero));
-    return (h2 / mu) / (one + e);
+    const Real rp = (h2 / mu) / (Real(1.0) + e);
+    return PeriapsisOf<Real>{e, rp};
+}
+
+// The periapsis distance of the orbit of a state: periapsis_of_orbit with
+// the plain angular momentum.
+//
+// Inputs: s, position (length) and velocity (length/time); alpha =
+// v^2 - 2 mu / r (length^2/time^2); mu (length^3/time^2).
+// Returns rp, in length: 0 for a radial orbit.
+// Failure: as periapsis_of_orbit.
+template <class Real>
+Real periapsis_distance(const StateOf<Real>& s, const Real& alpha, const Real& mu) {
+    return periapsis_of_orbit(alpha, plain_angular_momentum_squared<Real>(s), mu).rp;
+}
+
+// The mean motion of a conic, the rate of its mean anomaly.
+//
+// Inputs: alpha = v^2 - 2 mu / r (length^2/time^2), not 0; mu
+// (length^3/time^2).
+// Returns |alpha|^(3/2) / mu, rounded as (|alpha| sqrt|alpha|) / mu, in
+// radians/time.
+// Failure: none; 0 for an alpha of 0.
+inline double mean_motion(double alpha, double mu) {
+    const double size = std::fabs(alpha);
+    return size * std::sqrt(size) / mu;
 }
 
 // The rounding of alpha = v^2 - 2 mu / r0 of a start, as set_up_alpha

@@ -5,6 +5,7 @@
 
 #include "common/exact_products.h"
 #include "propagate/orbit_geometry.h"
+#include "propagate/root_estimate.h"
 #include "propagate/whole_periods.h"
 
 namespace twobody {
@@ -37,7 +38,7 @@ bool elliptic_flight_nears_periapsis(const PropagationProblem& p, const Periapsi
     const double a = -p.mu / p.alpha;
     const double cos_e = std::fmax(-1.0, std::fmin(1.0, (1.0 - ratio * anchor.rp / a) / anchor.e));
     const double anomaly = std::acos(cos_e);
-    const double time_within = (anomaly - anchor.e * std::sin(anomaly)) * (period / 6.283185307179586);
+    const double time_within = (anomaly - anchor.e * std::sin(anomaly)) * (period / two_pi);
     return passes || std::fabs(tau1 - next_passage) < time_within;
 }
 
@@ -65,12 +66,10 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
     // periapsis distance: e^2 - 1 = alpha h^2 / mu^2 and rp = p / (1 + e),
     // with no cancellation.
     const CrossProduct<double> h = exact_angular_momentum<kahan_difference_of_products>(s);
-    const double hx = h.x;
-    const double hy = h.y;
-    const double hz = h.z;
-    const double h2 = hx * hx + hy * hy + hz * hz;
-    const double e = std::sqrt(std::fmax(0.0, 1.0 + alpha * (h2 / (mu * mu))));
-    const double rp = (h2 / mu) / (1.0 + e);
+    const double h2 = squared_length(h);
+    const PeriapsisOf<double> periapsis = periapsis_of_orbit(alpha, h2, mu);
+    const double e = periapsis.e;
+    const double rp = periapsis.rp;
     if (!(rp > 0.0) || !std::isfinite(rp) || !(r0 > ratio * rp) || !(e > 0.0)) {
         return false;
     }
@@ -78,9 +77,10 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
     // Direction of periapsis, the eccentricity vector (v0 x h) / mu - r0 /
     // |r0|: far out |v0 x h| / mu is about sqrt(e^2 - 1) and the two terms
     // are about at right angles, so they do not cancel.
-    const double ex = (s.vy * hz - s.vz * hy) / mu - s.rx / r0;
-    const double ey = (s.vz * hx - s.vx * hz) / mu - s.ry / r0;
-    const double ez = (s.vx * hy - s.vy * hx) / mu - s.rz / r0;
+    const CrossProduct<double> v_cross_h = plain_cross(s.vx, s.vy, s.vz, h.x, h.y, h.z);
+    const double ex = v_cross_h.x / mu - s.rx / r0;
+    const double ey = v_cross_h.y / mu - s.ry / r0;
+    const double ez = v_cross_h.z / mu - s.rz / r0;
     const double e_length = std::sqrt(ex * ex + ey * ey + ez * ez);
     const double ux = ex / e_length;
     const double uy = ey / e_length;
@@ -88,12 +88,9 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
 
     // The state at periapsis: rp along it, and mu (1 + e) / h along h x it.
     const double vp_over_h = mu * (1.0 + e) / h2;
-    anchor.periapsis = StateVector{rp * ux,
-                                   rp * uy,
-                                   rp * uz,
-                                   vp_over_h * (hy * uz - hz * uy),
-                                   vp_over_h * (hz * ux - hx * uz),
-                                   vp_over_h * (hx * uy - hy * ux)};
+    const CrossProduct<double> h_cross_u = plain_cross(h.x, h.y, h.z, ux, uy, uz);
+    anchor.periapsis = StateVector{rp * ux, rp * uy, rp * uz, vp_over_h * h_cross_u.x, vp_over_h * h_cross_u.y,
+                                   vp_over_h * h_cross_u.z};
     anchor.rp = rp;
     anchor.e = e;
 
@@ -133,11 +130,11 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
         tau0 = (sigma0 - mu * psi0) / alpha;
         tau_terms = (std::fabs(sigma0) + std::fabs(mu * psi0)) / std::fabs(alpha);
         if (alpha < 0.0) {
-            const double big_x = 1.0 + alpha * r0 / mu;
-            const double big_y = sigma0 * std::sqrt(-alpha) / mu;
-            const double mean_motion = -alpha * std::sqrt(-alpha) / mu;
+            const EllipticForm form = elliptic_form(p);
+            const double big_x = form.ec;
+            const double big_y = form.es;
             const double d_m0 = big_y * ((1.0 - big_x) * (1.0 + 0.5 * big_x) - 0.5 * big_y * big_y) / (e * e);
-            anchor.alpha_time = std::fabs(d_m0) / (mean_motion * -alpha);
+            anchor.alpha_time = std::fabs(d_m0) / (form.n * -alpha);
             anchor.scales_as_period = true;
         } else {
             anchor.alpha_time = 2.0 * std::fabs(tau0) / alpha;

@@ -74,7 +74,7 @@ MaskOf<Real> heads_for_periapsis_from_far(const StateOf<Real>& s, const ProblemO
     // square root.
     const Real plain_h2 = plain_angular_momentum_squared<Real>(s);
     const Real w_minus_1 = ratio * plain_h2 / (p.r0 * p.mu) - one;
-    const Mask beyond = (w_minus_1 <= zero) | (one + p.alpha * (plain_h2 / (p.mu * p.mu)) > w_minus_1 * w_minus_1);
+    const Mask beyond = (w_minus_1 <= zero) | (eccentricity_squared(p.alpha, plain_h2, p.mu) > w_minus_1 * w_minus_1);
     return heading & beyond;
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 using Derivatives = DerivativesOf<double>;
 using HyperbolicForm = HyperbolicFormOf<double>;
+using GrowthBound = GrowthBoundOf<double>;
 
 // Refines the root x of f(x) = 0 by Halley steps (halley_step), with f, f'
 // and f'' at the start given as first and elsewhere from derivatives(x).
@@ -88,21 +89,18 @@ bool near_parabolic_root(const PropagationProblem& p, double cubic, double& psi)
 }
 
 // The root on an ellipse (alpha < 0), from Kepler's equation of the change
-// x = sqrt(-alpha) psi of the eccentric anomaly over the flight:
-//   n t = x - ec sin x + es (1 - cos x),
-// n = (-alpha)^(3/2) / mu the mean motion, ec = 1 + r0 alpha / mu =
-// e cos E0 and es = sigma0 sqrt(-alpha) / mu = e sin E0 (E0 the eccentric
-// anomaly at the start). It starts from the mean anomaly at the end,
+// of the eccentric anomaly over the flight (elliptic_form). It starts from
+// the mean anomaly at the end,
 // M = E0 - es + n t, by Danby's starter E = M + 0.85 e sign(sin M)
 // (J. M. A. Danby, Fundamentals of Celestial Mechanics, 2nd ed., 1988,
 // section 6.6; J. M. A. Danby and T. M. Burkardt, "The solution of
 // Kepler's equation, I", Celestial Mechanics 31, 1983), less E0.
 bool elliptic_root(const PropagationProblem& p, double& psi) {
-    const double beta = -p.alpha;
-    const double root_beta = std::sqrt(beta);
-    const double n = beta * root_beta / p.mu;
-    const double ec = 1.0 + p.r0 * p.alpha / p.mu;
-    const double es = p.sigma0 * root_beta / p.mu;
+    const EllipticForm form = elliptic_form(p);
+    const double root_beta = form.root_beta;
+    const double n = form.n;
+    const double ec = form.ec;
+    const double es = form.es;
     const double e = std::hypot(ec, es);
     const double e0 = std::atan2(es, ec);
     const double mean_motion_t = n * p.t;
@@ -140,13 +138,13 @@ bool hyperbolic_root_into(const HyperbolicForm& h, double x, double growth, doub
 // and its e^|x|.
 bool estimate_from(const PropagationProblem& p, const HyperbolicForm& h, bool asymptotic, double x0,
                    double growth, double& psi) {
-    const double sign = p.t > 0.0 ? 1.0 : -1.0;
+    const double sign = sign_of_time(p.t);
     const double x_start = sign * x0;
     const double growth_start = !asymptotic ? 1.0 : sign > 0.0 ? growth : 1.0 / growth;
     // On a hyperbola, the cubic's root lies beyond the root, and beyond the
     // asymptotic form's root where r0, sign(t) sigma0 and mu add: the cubic
     // is not needed where that lies beyond near_parabolic_z.
-    if (asymptotic && p.sigma0 * p.t >= 0.0 && x0 * x0 >= near_parabolic_z) {
+    if (asymptotic_start_suffices(p, asymptotic, x0)) {
         return hyperbolic_root_into(h, x_start, growth_start, psi);
     }
     double cubic = 0.0;
@@ -171,31 +169,13 @@ bool estimate_from(const PropagationProblem& p, const HyperbolicForm& h, bool as
 }  // namespace
 
 bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& bound, double& estimate) {
-    const double sign = p.t > 0.0 ? 1.0 : -1.0;
-    if (!(p.alpha > 0.0 && p.mu > 0.0 && p.r0 > 0.0 && sign * p.sigma0 >= 0.0 && p.t != 0.0)) {
+    if (!has_hyperbolic_root_bound(p)) {
         return false;
     }
-    if (root_bound_from_growth(p, within, bound, estimate)) {
+    const GrowthBound g = growth_bound(p);
+    bound = g.bound;
+    if (estimate_from_growth(p, g, within, estimate)) {
         return true;
-    }
-    bound = INFINITY;
-    // With x = |x|, N = n |t|, es' = sign(t) es and E = ec + es': N <= E e^x
-    // / 2 at the root, so that it lies beyond the asymptotic form's root x0;
-    // and sinh x >= (e^x - 1) / 2, cosh x - 1 >= (e^x - 1) / 2 - 1/2 and,
-    // beyond x0, x <= q (e^x - 1) with q = x0 / (e^x0 - 1), so that N >=
-    // (E / 2 - q)(e^x - 1) - es' / 2.
-    const HyperbolicForm h = hyperbolic_form(p);
-    const double n_t = std::fabs(h.n_t);
-    const double es = sign * h.es;
-    double x0 = 0.0;
-    double growth = 0.0;
-    const bool asymptotic = asymptotic_x(h, sign, x0, growth);
-    if (asymptotic) {
-        const double q = x0 / (growth - 1.0);
-        const double rate = (h.ec + es) / 2.0 - q;
-        if (rate > 0.0) {
-            bound = std::log(1.0 + (n_t + es / 2.0) / rate) / h.root_alpha;
-        }
     }
     // Each series term is positive: c1 >= psi, c2 >= psi^2 / 2, c3 >= psi^3
     // / 6, so that the root lies within that of the cubic form too.
@@ -207,7 +187,7 @@ bool hyperbolic_root_bound(const PropagationProblem& p, double within, double& b
         return false;
     }
     estimate = NAN;
-    if (bound <= within && !estimate_from(p, h, asymptotic, x0, growth, estimate)) {
+    if (bound <= within && !estimate_from(p, g.h, g.asymptotic, g.x0, g.growth, estimate)) {
         estimate = NAN;
     }
     return true;
@@ -220,7 +200,7 @@ bool estimate_root(const PropagationProblem& p, double& psi) {
     const HyperbolicForm h = p.alpha > 0.0 ? hyperbolic_form(p) : HyperbolicForm{};
     double x0 = 0.0;
     double growth = 0.0;
-    const bool asymptotic = p.alpha > 0.0 && asymptotic_x(h, p.t > 0.0 ? 1.0 : -1.0, x0, growth);
+    const bool asymptotic = p.alpha > 0.0 && asymptotic_x(h, sign_of_time(p.t), x0, growth);
     return estimate_from(p, h, asymptotic, x0, growth, psi);
 }
 

@@ -69,6 +69,27 @@ HyperbolicFormOf<Real> hyperbolic_form(const ProblemOf<Real>& p) {
     return HyperbolicFormOf<Real>{root_alpha, n * p.t, ec, es};
 }
 
+// Kepler's equation of an elliptic flight (alpha < 0), in the change
+// x = sqrt(-alpha) psi of the eccentric anomaly:
+//   n t = x - ec sin x + es (1 - cos x),
+// n = (-alpha)^(3/2) / mu the mean motion, ec = 1 + r0 alpha / mu = e cos E0
+// and es = sigma0 sqrt(-alpha) / mu = e sin E0 (E0 the eccentric anomaly
+// at the start).
+struct EllipticForm {
+    double root_beta;  // sqrt(-alpha)
+    double n;
+    double ec;
+    double es;
+};
+
+inline EllipticForm elliptic_form(const PropagationProblem& p) {
+    const double root_beta = std::sqrt(-p.alpha);
+    const double n = mean_motion(p.alpha, p.mu);
+    const double ec = 1.0 + p.r0 * p.alpha / p.mu;
+    const double es = p.sigma0 * root_beta / p.mu;
+    return EllipticForm{root_beta, n, ec, es};
+}
+
 // The root |x| of the asymptotic form: for |x| far from zero, sinh |x| and
 // cosh |x| grow as e^|x| / 2, so that n |t| ~ (ec + sign(t) es) e^|x| / 2,
 // which is r0 / sqrt(alpha) + sign(t) sigma0 / alpha + mu / alpha^(3/2)
@@ -123,9 +144,103 @@ MaskOf<Real> hyperbolic_root(const HyperbolicFormOf<Real>& h, Real x, Real growt
     return finite_steps & finite(psi);
 }
 
+// The sign of the time of flight: 1 for t above 0, else -1.
+template <class Real>
+Real sign_of_time(const Real& t) {
+    return select(t > Real(0.0), Real(1.0), Real(-1.0));
+}
+
+// The flights whose root hyperbolic_root_bound bounds: a hyperbola (alpha
+// above 0) with mu and r0 above 0, sign(t) sigma0 not below 0 and t not 0.
+template <class Real>
+MaskOf<Real> has_hyperbolic_root_bound(const ProblemOf<Real>& p) {
+    const Real zero = 0.0;
+    return (p.alpha > zero) & (p.mu > zero) & (p.r0 > zero) & (sign_of_time(p.t) * p.sigma0 >= zero) &
+           (p.t != zero);
+}
+
+// Where the root of the asymptotic form, |x| = x0, starts the estimate of
+// the root without the cubic form: where it is found (asymptotic), the
+// flight heads out (sigma0 t not below 0) and x0^2 is at least
+// near_parabolic_z.
+template <class Real>
+MaskOf<Real> asymptotic_start_suffices(const ProblemOf<Real>& p, const MaskOf<Real>& asymptotic, const Real& x0) {
+    return asymptotic & (p.sigma0 * p.t >= Real(0.0)) & (x0 * x0 >= Real(near_parabolic_z));
+}
+
 // The upper bound of |psi| at the root of a hyperbolic flight that the
-// asymptotic form gives, and the estimate from it: hyperbolic_root_bound
-// where neither needs the cubic form.
+// exponential growth of the hyperbolic functions gives, with the
+// asymptotic form it comes from.
+template <class Real>
+struct GrowthBoundOf {
+    HyperbolicFormOf<Real> h;
+    Real sign;                 // sign(t)
+    MaskOf<Real> asymptotic;  // the asymptotic form has a root
+    Real x0;                  // its |x|, 0 where there is none
+    Real growth;              // e^x0
+    MaskOf<Real> grows;       // the growth bounds the root
+    Real bound;               // time/length; infinite where the growth gives none
+};
+
+// The bound of the root from the growth of the hyperbolic functions.
+//
+// Inputs: p, each lane a flight as hyperbolic_root_bound takes.
+// Returns the bound and the asymptotic form (see GrowthBoundOf).
+// Failure: none; the bound is infinite in the lanes it does not bound.
+template <class Real>
+GrowthBoundOf<Real> growth_bound(const ProblemOf<Real>& p) {
+    const Real zero = 0.0;
+    const Real one = 1.0;
+    const Real two = 2.0;
+    GrowthBoundOf<Real> g;
+    g.sign = sign_of_time(p.t);
+    // With x = |x|, N = n |t|, es' = sign(t) es and E = ec + es': N <= E e^x
+    // / 2 at the root, so that it lies beyond the asymptotic form's root x0;
+    // and sinh x >= (e^x - 1) / 2, cosh x - 1 >= (e^x - 1) / 2 - 1/2 and,
+    // beyond x0, x <= q (e^x - 1) with q = x0 / (e^x0 - 1), so that N >=
+    // (E / 2 - q)(e^x - 1) - es' / 2.
+    g.h = hyperbolic_form(p);
+    const Real n_t = absolute(g.h.n_t);
+    const Real es = g.sign * g.h.es;
+    g.asymptotic = asymptotic_x(g.h, g.sign, g.x0, g.growth);
+    const Real q = g.x0 / select(g.asymptotic, g.growth - one, one);
+    const Real rate = (g.h.ec + es) / two - q;
+    g.grows = g.asymptotic & (rate > zero);
+    const Real bound_growth = one + (n_t + es / two) / select(g.grows, rate, one);
+    g.bound = select(g.grows, log_where(g.grows, bound_growth, one) / g.h.root_alpha, Real(INFINITY));
+    return g;
+}
+
+// The estimate of the root of a hyperbolic flight from the asymptotic
+// form, where the growth bound settles hyperbolic_root_bound.
+//
+// Inputs: p, each lane a flight as hyperbolic_root_bound takes; g, its
+// growth_bound; within, as for hyperbolic_root_bound.
+// Outputs: estimate, as hyperbolic_root_bound gives it, in the lanes
+// returned.
+// Returns the lanes where the growth bound is within, and the asymptotic
+// form starts the estimate.
+// Failure: none of its own; the other lanes need hyperbolic_root_bound.
+template <class Real>
+MaskOf<Real> estimate_from_growth(const ProblemOf<Real>& p, const GrowthBoundOf<Real>& g, const Real& within,
+                                  Real& estimate) {
+    using Mask = MaskOf<Real>;
+    const Mask flight = has_hyperbolic_root_bound(p);
+    const Mask start_suffices = asymptotic_start_suffices(p, g.asymptotic, g.x0);
+    const Mask settled = flight & g.grows & (g.bound <= within) & start_suffices;
+    if (!any(settled)) {
+        return settled;
+    }
+    const Real x_start = g.sign * g.x0;
+    const Real growth_start = select(g.sign > Real(0.0), g.growth, Real(1.0) / g.growth);
+    Real psi;
+    const Mask estimated = hyperbolic_root(g.h, x_start, growth_start, settled, psi);
+    estimate = select(estimated, psi, Real(NAN));
+    return settled;
+}
+
+// hyperbolic_root_bound where neither the bound nor the estimate needs the
+// cubic form: growth_bound, then estimate_from_growth.
 // Inputs: p, each lane a flight as hyperbolic_root_bound takes; within, as
 // for it.
 // Outputs: bound, estimate, as hyperbolic_root_bound gives them, in the
@@ -135,41 +250,9 @@ MaskOf<Real> hyperbolic_root(const HyperbolicFormOf<Real>& h, Real x, Real growt
 // Failure: none of its own; the other lanes need hyperbolic_root_bound.
 template <class Real>
 MaskOf<Real> root_bound_from_growth(const ProblemOf<Real>& p, const Real& within, Real& bound, Real& estimate) {
-    using Mask = MaskOf<Real>;
-    const Real zero = 0.0;
-    const Real one = 1.0;
-    const Real two = 2.0;
-    const Real sign = select(p.t > zero, one, Real(-1.0));
-    // With x = |x|, N = n |t|, es' = sign(t) es and E = ec + es': N <= E e^x
-    // / 2 at the root, so that it lies beyond the asymptotic form's root x0;
-    // and sinh x >= (e^x - 1) / 2, cosh x - 1 >= (e^x - 1) / 2 - 1/2 and,
-    // beyond x0, x <= q (e^x - 1) with q = x0 / (e^x0 - 1), so that N >=
-    // (E / 2 - q)(e^x - 1) - es' / 2.
-    const HyperbolicFormOf<Real> h = hyperbolic_form(p);
-    const Real n_t = absolute(h.n_t);
-    const Real es = sign * h.es;
-    Real x0;
-    Real growth;
-    const Mask asymptotic = asymptotic_x(h, sign, x0, growth);
-    const Real q = x0 / select(asymptotic, growth - one, one);
-    const Real rate = (h.ec + es) / two - q;
-    const Mask grows = asymptotic & (rate > zero);
-    const Real bound_growth = one + (n_t + es / two) / select(grows, rate, one);
-    bound = select(grows, log_where(grows, bound_growth, one) / h.root_alpha, Real(INFINITY));
-    // The estimate, from the asymptotic form's root where it lies beyond
-    // near_parabolic_z (as estimate_root starts it).
-    const Mask flight = (p.alpha > zero) & (p.mu > zero) & (p.r0 > zero) & (sign * p.sigma0 >= zero) & (p.t != zero);
-    const Mask settled =
-        flight & grows & (bound <= within) & (p.sigma0 * p.t >= zero) & (x0 * x0 >= Real(near_parabolic_z));
-    if (!any(settled)) {
-        return settled;
-    }
-    const Real x_start = sign * x0;
-    const Real growth_start = select(sign > zero, growth, one / growth);
-    Real psi;
-    const Mask estimated = hyperbolic_root(h, x_start, growth_start, settled, psi);
-    estimate = select(estimated, psi, Real(NAN));
-    return settled;
+    const GrowthBoundOf<Real> g = growth_bound(p);
+    bound = g.bound;
+    return estimate_from_growth(p, g, within, estimate);
 }
 
 // Estimates the root psi of the time equation of p.

@@ -94,9 +94,7 @@ void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const
     // The other lanes work on the unit circle.
     const Real zero = 0.0;
     const Real one = 1.0;
-    const StateOf<Real> end{select(flown, output.rx, one),  select(flown, output.ry, zero),
-                            select(flown, output.rz, zero), select(flown, output.vx, zero),
-                            select(flown, output.vy, one),  select(flown, output.vz, zero)};
+    const StateOf<Real> end = state_or_unit_circle<Real>(flown, output);
     const Real dt = select(flown, ev.dt, zero);
     const Real mu = select(flown, p.mu, one);
     const Real r1 = select(flown, ev.r, one);

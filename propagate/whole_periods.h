@@ -58,7 +58,7 @@ template <class Real>
 inline MaskOf<Real> spans_many_revolutions(const ProblemOf<Real>& p) {
     const Real zero = 0.0;
     const Real minus_alpha = -p.alpha;
-    const Real turns = Real(6.283185307179586 * whole_period_revolutions) * p.mu;
+    const Real turns = Real(two_pi * whole_period_revolutions) * p.mu;
     return (minus_alpha > zero) & (p.mu > zero) &
            (p.t * p.t * (minus_alpha * minus_alpha * minus_alpha) > turns * turns);
 }

@@ -44,7 +44,7 @@ constexpr double nearly_parallel = 1e-4;
 // with the rounding errors of their products carried.
 CrossProduct<double> angular_momentum(const StateVector& s, double r, double v2) {
     const CrossProduct<double> plain = plain_angular_momentum(s);
-    if (plain.x * plain.x + plain.y * plain.y + plain.z * plain.z < nearly_parallel * (r * r) * v2) {
+    if (squared_length(plain) < nearly_parallel * (r * r) * v2) {
         return exact_angular_momentum<difference_of_exact_products>(s);
     }
     return plain;
@@ -229,7 +229,7 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
     const double hx = h_vector.x;
     const double hy = h_vector.y;
     const double hz = h_vector.z;
-    const double h2 = hx * hx + hy * hy + hz * hz;
+    const double h2 = squared_length(h_vector);
 
     // In-plane components of the node vector (0, 0, 1) x h.
     const double nx = -hy;
