@@ -114,7 +114,7 @@ IdentityFindings check_shortest_identity(std::uint64_t seed, long long count, bo
     std::mt19937_64 bits(seed);
     for (long long n = 0; n < count; n += 2) {
         const std::uint64_t pattern = bits();
-        switch (n / 2 % 4) {
+        switch (n / 2 % 5) {
         case 0:  // any bits
             check(from_bits(pattern & ~(std::uint64_t{1} << 63)));
             break;
@@ -132,6 +132,12 @@ IdentityFindings check_shortest_identity(std::uint64_t seed, long long count, bo
         case 3:  // subnormals
             check(from_bits(pattern & 0x000fffffffffffffu));
             break;
+        case 4: {  // whole numbers and short binary fractions, c 2^q, c of 1 to 53 bits, q in [-64, 64]
+            const int width = 1 + static_cast<int>(pattern % 53);
+            const int q = -64 + static_cast<int>((pattern >> 6) % 129);
+            check(std::ldexp(static_cast<double>((pattern >> 11) >> (53 - width) | 1), q));
+            break;
+        }
         }
     }
     return findings;

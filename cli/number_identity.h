@@ -19,7 +19,8 @@ struct IdentityFindings {
 // write_shortest against std::to_chars in its shortest form (fixed for the
 // decimal exponents of plain decimal, scientific beyond) on count doubles
 // drawn from the seed: arbitrary bits, arbitrary bits with the exponents of
-// plain decimal, decimals of 1 to 17 digits, subnormals; each with its
+// plain decimal, decimals of 1 to 17 digits, subnormals, whole numbers and
+// short binary fractions (of 1 to 53 bits times 2^-64 to 2^64); each with its
 // negative. With fixed, also every power of ten and of two and the
 // doubles up to four units from each, and the subnormals of the smallest
 // significands.

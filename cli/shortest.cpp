@@ -10,20 +10,20 @@ namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
-// g of 10^-k for k in [k_min, k_max], as g1 2^63 + g0: 2^125 < g <= 2^126,
-// g - 1 < 10^-k 2^-r <= g with r = floor(log2 10^-k) - 125
+// phi of 10^k for k in [k_min, k_max], as high 2^64 + low: 2^127 <= phi <
+// 2^128, phi - 1 < 10^k 2^-e <= phi with e = floor(log2 10^k) - 127
 // (tools/number_powers.py).
 struct Power {
-    std::uint64_t g1;
-    std::uint64_t g0;
+    std::uint64_t high;
+    std::uint64_t low;
 };
-constexpr int k_min = -324;
+constexpr int k_min = -292;
 constexpr Power powers[] = {
 #include "cli/shortest_powers.inc"
 };
-static_assert(sizeof powers / sizeof powers[0] == 292 - k_min + 1);
+static_assert(sizeof powers / sizeof powers[0] == 326 - k_min + 1);
 
-// floor(log10 2^e), floor(log10 (3/4) 2^e) and floor(log2 10^e), exact over
+// floor(log10 2^e), floor(log10 (3/4) 2^e) and floor(log2 10^k), exact over
 // the exponents of doubles (checked by tools/number_powers.py).
 int floor_log10_pow2(int e) {
     return static_cast<int>((static_cast<std::int64_t>(e) * 661971961083) >> 41);
@@ -31,26 +31,36 @@ int floor_log10_pow2(int e) {
 int floor_log10_three_quarters_pow2(int e) {
     return static_cast<int>((static_cast<std::int64_t>(e) * 661971961083 - 274743187321) >> 41);
 }
-int floor_log2_pow10(int e) {
-    return static_cast<int>((static_cast<std::int64_t>(e) * 913124641741) >> 38);
+int floor_log2_pow10(int k) {
+    return static_cast<int>((static_cast<std::int64_t>(k) * 913124641741) >> 38);
 }
 
-std::uint64_t high_of_product(std::uint64_t a, std::uint64_t b) {
-    return static_cast<std::uint64_t>((static_cast<u128>(a) * b) >> 64);
+u128 product(std::uint64_t a, std::uint64_t b) {
+    return static_cast<u128>(a) * b;
 }
 
-// cp g 2^-127 rounded to odd, as Giulietti's figure 8 computes it (cp <
-// 2^63): the whole part, with the last bit set when the 63 bits of fraction
-// kept are not all zero; the low half of g0 cp is left out, as g, rounded
-// up, allows.
-std::uint64_t round_to_odd(const Power& g, std::uint64_t cp) {
-    constexpr std::uint64_t mask_63 = (std::uint64_t{1} << 63) - 1;
-    const std::uint64_t x1 = high_of_product(g.g0, cp);
-    const std::uint64_t y0 = g.g1 * cp;
-    const std::uint64_t y1 = high_of_product(g.g1, cp);
-    const std::uint64_t z = (y0 >> 1) + x1;
-    const std::uint64_t vbp = y1 + (z >> 63);
-    return vbp | (((z & mask_63) + mask_63) >> 63);
+// The top 128 bits of the 192 of u phi: its whole part over 2^128, and
+// whether the 64 bits of fraction below it are all zero.
+struct UpperProduct {
+    std::uint64_t whole;
+    bool integer;
+};
+UpperProduct upper_product(std::uint64_t u, const Power& phi) {
+    const u128 upper = product(u, phi.high) + (product(u, phi.low) >> 64);
+    return UpperProduct{static_cast<std::uint64_t>(upper >> 64), static_cast<std::uint64_t>(upper) == 0};
+}
+
+// The last bit of the whole part of u phi 2^(beta - 128) (0 < beta < 64),
+// and whether the 64 bits of fraction below it are all zero.
+struct ProductParity {
+    bool odd;
+    bool integer;
+};
+ProductParity product_parity(std::uint64_t u, const Power& phi, int beta) {
+    const u128 lower_low = product(u, phi.low);
+    const std::uint64_t high = u * phi.high + static_cast<std::uint64_t>(lower_low >> 64);
+    const std::uint64_t low = static_cast<std::uint64_t>(lower_low);
+    return ProductParity{((high >> (64 - beta)) & 1) != 0, ((high << beta) | (low >> (64 - beta))) == 0};
 }
 
 // A decimal f 10^e.
@@ -59,47 +69,84 @@ struct Decimal {
     int e;
 };
 
-// The shortest decimal in the rounding interval of c 2^q (c > 0, a double's
-// significand and exponent), nearest to it, ties to an even last digit; f
-// may end in zeros. Giulietti's figure 7 with the computations of figure 9:
-// the interval's ends and the value times 4 10^-k, rounded to odd, decide
-// between the decimals on the grid of 10^(k+1) and then of 10^k around it.
-Decimal shortest_decimal(std::uint64_t c, int q) {
-    constexpr std::uint64_t c_min = std::uint64_t{1} << 52;
-    constexpr int q_min = -1074;
-    const std::uint64_t out = c & 1;  // an odd c's interval leaves out its ends
-    const std::uint64_t cb = c << 2;
-    const std::uint64_t cbr = cb + 2;
-    // Below a power of two the interval is narrower below the value.
-    const bool regular = c != c_min || q == q_min;
-    const std::uint64_t cbl = regular ? cb - 2 : cb - 1;
-    const int k = regular ? floor_log10_pow2(q) : floor_log10_three_quarters_pow2(q);
-    const int h = q + floor_log2_pow10(-k) + 2;
-    const Power& g = powers[k - k_min];
-    const std::uint64_t vb = round_to_odd(g, cb << h);
-    const std::uint64_t vbl = round_to_odd(g, cbl << h);
-    const std::uint64_t vbr = round_to_odd(g, cbr << h);
+// The method's kappa for doubles: the candidate of one digit fewer is
+// sought on the grid of 10^(kappa+1) of the interval scaled by 10^k, the
+// other on that of 10^kappa.
+constexpr int kappa = 2;
+constexpr std::uint32_t big_divisor = 1000;   // 10^(kappa + 1)
+constexpr std::uint32_t small_divisor = 100;  // 10^kappa
 
-    // One digit fewer: at most one of the two decimals around s on the grid
-    // of 10^(k+1) is inside; the one that is, when one is.
-    const std::uint64_t s = vb >> 2;
-    const std::uint64_t s10 = s / 10;
-    const bool upin = vbl + out <= (s10 * 10) << 2;
-    const bool wpin = ((s10 * 10 + 10) << 2) + out <= vbr;
-    const bool shorter = (s >= 10) & (upin != wpin);
-    // Otherwise the digits of s: s or s + 1, whichever is inside, or the
-    // nearer when both are, the even one when as near.
-    const std::uint64_t t = s + 1;
-    const bool uin = vbl + out <= s << 2;
-    const bool win = (t << 2) + out <= vbr;
-    const std::int64_t cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));
-    const bool nearer_s = (cmp < 0) | ((cmp == 0) & ((s & 1) == 0));
-    const bool take_s = (uin & !win) | ((uin == win) & nearer_s);
+// The shortest decimal in the rounding interval of c 2^q (c > 0, a double's
+// significand and exponent, the interval as wide on both sides), nearest to
+// it, ties to an even last digit; f may end in zeros. Jeon's Dragonbox: the interval's upper end times 10^k, z, and its width,
+// delta, from one product with phi; the decimal on the grid of 10^(kappa+1)
+// below z when it is inside, otherwise the nearest on that of 10^kappa,
+// found from the remainder of z, with the parity of the value times 10^k
+// where the remainder cannot tell.
+Decimal shortest_decimal(std::uint64_t c, int q) {
+    const bool even = (c & 1) == 0;  // an odd c's interval leaves out its ends
+    const int k = kappa - floor_log10_pow2(q);
+    const Power& phi = powers[k - k_min];
+    const int beta = q + floor_log2_pow10(k);  // 6 to 9
+    const std::uint64_t two_c = c << 1;
+    const auto delta = static_cast<std::uint32_t>(phi.high >> (63 - beta));
+    const UpperProduct z = upper_product((two_c | 1) << beta, phi);
+
+    // One digit fewer: the decimal below z on the grid of 10^(kappa+1),
+    // inside when the remainder is below delta (a rare z left out itself, or
+    // a remainder of delta, decided on its own).
+    std::uint64_t fewer = z.whole / big_divisor;
+    auto r = static_cast<std::uint32_t>(z.whole - fewer * big_divisor);
+    bool inside = r < delta;
+    if (r == 0 && z.integer && !even) [[unlikely]] {
+        fewer -= 1;
+        r = big_divisor;
+        inside = false;
+    } else if (r == delta) [[unlikely]] {  // on the lower end's whole part: inside when the end is too
+        const ProductParity x = product_parity(two_c - 1, phi, beta);
+        inside = x.odd || (x.integer && even);
+    }
+    // Otherwise the nearest on the grid of 10^kappa: y = z - delta / 2
+    // rounded, with its parity checked where the rounding may be off.
+    const std::uint32_t dist = r - delta / 2 + small_divisor / 2;
+    const bool approx_y_odd = ((dist ^ (small_divisor / 2)) & 1) != 0;
+    std::uint64_t nearest = fewer * 10 + dist / small_divisor;
+    if (dist % small_divisor == 0) [[unlikely]] {  // (tested first: inside is as good as random)
+        const ProductParity y = product_parity(two_c, phi, beta);
+        if (!inside && (y.odd != approx_y_odd || ((nearest & 1) != 0 && y.integer))) {
+            nearest -= 1;  // below y, or a tie taken to the even digit
+        }
+    }
     // Chosen by masks, not branches: which it is is as good as random.
-    const std::uint64_t pick_shorter = std::uint64_t{0} - static_cast<std::uint64_t>(shorter);
-    const std::uint64_t f = ((s10 + static_cast<std::uint64_t>(!upin)) & pick_shorter) |
-                            ((s + static_cast<std::uint64_t>(!take_s)) & ~pick_shorter);
-    return Decimal{f, k + static_cast<int>(shorter)};
+    const std::uint64_t pick_fewer = std::uint64_t{0} - static_cast<std::uint64_t>(inside);
+    return Decimal{(fewer & pick_fewer) | (nearest & ~pick_fewer), kappa - k + static_cast<int>(inside)};
+}
+
+// The same for c 2^q with c = 2^52 and q above the least exponent, whose
+// interval is half as wide below (Jeon's shorter interval): the ends from phi
+// alone, the decimal of one digit fewer below the upper end when it is
+// inside, otherwise the value rounded, ties to even where they can occur.
+Decimal shortest_decimal_below_power_of_two(int q) {
+    const int k = -floor_log10_three_quarters_pow2(q);
+    const Power& phi = powers[k - k_min];
+    const int beta = q + floor_log2_pow10(k);  // 0 to 3
+    // The ends times 10^k; the interval holds them (c is even), the lower
+    // one rounded up unless it is a whole number, which it is for q of 2
+    // and 3 only.
+    std::uint64_t lower = (phi.high - (phi.high >> 54)) >> (11 - beta);
+    const std::uint64_t upper = (phi.high + (phi.high >> 53)) >> (11 - beta);
+    lower += q < 2 || q > 3;
+    const std::uint64_t f = upper / 10;
+    if (f * 10 >= lower) {
+        return Decimal{f, 1 - k};
+    }
+    std::uint64_t y = ((phi.high >> (10 - beta)) + 1) / 2;
+    if ((y & 1) != 0 && q == -77) {
+        y -= 1;  // the one tie, taken to the even digit
+    } else if (y < lower) {
+        y += 1;
+    }
+    return Decimal{y, -k};
 }
 
 // The shortest decimal of a positive finite double.
@@ -116,6 +163,9 @@ Decimal shortest_decimal_of(double value) {
     // A whole number below 2^53 is its own shortest decimal.
     if (q < 0 && q > -53 && (c & ((std::uint64_t{1} << -q) - 1)) == 0) {
         return Decimal{c >> -q, 0};
+    }
+    if (fraction == 0 && biased > 1) {
+        return shortest_decimal_below_power_of_two(q);
     }
     return shortest_decimal(c, q);
 }

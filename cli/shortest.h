@@ -26,9 +26,9 @@ inline constexpr int plain_exponent_max = 15;
 // 1. The digits are the fewest significant digits of a decimal that reads
 //    back to value; of several such decimals the nearest to value, and of
 //    two as near the one whose last digit is even. They are found by the
-//    Schubfach method (R. Giulietti, "The Schubfach way to render doubles",
-//    2020), with its 128-bit powers of ten written by
-//    tools/number_powers.py; the text is that of
+//    Dragonbox method (J. Jeon, "Dragonbox: a new floating-point
+//    binary-to-decimal conversion algorithm", 2020), with its 128-bit
+//    powers of ten written by tools/number_powers.py; the text is that of
 //    std::to_chars(value) in its shortest form.
 // 2. A decimal exponent (of the first digit) in [plain_exponent_min,
 //    plain_exponent_max] is written in plain decimal ("500000", "0.0001",

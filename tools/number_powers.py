@@ -3,11 +3,11 @@
 with Python's integers:
 
   cli/shortest_powers.inc    for write_shortest (cli/shortest.cpp): for each k
-                             in [-324, 292], g = floor(10^-k 2^-r) + 1 with
-                             r = floor(log2 10^-k) - 125, so 2^125 < g <= 2^126
-                             (R. Giulietti, "The Schubfach way to render
-                             doubles", 2020, section 9), as g1 = floor(g / 2^63)
-                             and g0 = g mod 2^63;
+                             in [-292, 326], phi = ceil(10^k 2^-e) with
+                             e = floor(log2 10^k) - 127, so 2^127 <= phi <
+                             2^128 (J. Jeon, "Dragonbox: a new floating-point
+                             binary-to-decimal conversion algorithm", 2020,
+                             section 5), as two 64-bit words;
   common/nearest_powers.inc  for nearest_double (common/nearest_double.cpp):
                              for each q in [-342, 308], T = floor(5^q 2^-b)
                              with 2^127 <= T < 2^128 (so 10^q = 2^q 5^q is
@@ -16,7 +16,7 @@ with Python's integers:
                              Software: Practice and Experience 51(8), 2021).
 
 It also checks the integer forms of floor(log10 2^e), floor(log10 (3/4) 2^e)
-and floor(log2 10^e) that cli/shortest.cpp uses, over every exponent it meets.
+and floor(log2 10^k) that cli/shortest.cpp uses, over every exponent it meets.
 
 Usage: /usr/bin/python3 tools/number_powers.py           (rewrites both files)
        /usr/bin/python3 tools/number_powers.py --check   (fails if either differs)
@@ -26,7 +26,6 @@ import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
-MASK63 = (1 << 63) - 1
 MASK64 = (1 << 64) - 1
 
 
@@ -74,22 +73,22 @@ def floor_log10_of_power_of_two(e, three_quarters=False):
 
 def check_logarithm_forms():
     # The exponents of doubles, c 2^q with q in [-1074, 971], and the powers
-    # of ten 10^-k with k in [-324, 292].
+    # of ten 10^k with k in [-292, 326].
     for e in range(-1074, 972):
         assert (e * 661971961083) >> 41 == floor_log10_of_power_of_two(e), e
         assert (e * 661971961083 - 274743187321) >> 41 == floor_log10_of_power_of_two(e, True), e
-    for e in range(-292, 325):
-        assert (e * 913124641741) >> 38 == floor_log2(*power_of_ten(e)), e
+    for k in range(-292, 327):
+        assert (k * 913124641741) >> 38 == floor_log2(*power_of_ten(k)), k
 
 
 def shortest_table():
     lines = []
-    for k in range(-324, 293):
-        num, den = power_of_ten(-k)
-        r = floor_log2(num, den) - 125
-        g = floor_scaled(num, den, -r) + 1
-        assert (1 << 125) < g <= (1 << 126)
-        lines.append("    {0x%016x, 0x%016x},  // %d" % (g >> 63, g & MASK63, k))
+    for k in range(-292, 327):
+        num, den = power_of_ten(k)
+        e = floor_log2(num, den) - 127
+        phi = -floor_scaled(-num, den, -e)  # rounded up
+        assert (1 << 127) <= phi < (1 << 128)
+        lines.append("    {0x%016x, 0x%016x},  // %d" % (phi >> 64, phi & MASK64, k))
     return lines
 
 
