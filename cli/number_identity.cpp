@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cli/numbers.h"
-#include "common/real_syntax.h"
+#include "common/real_reader.h"
 
 namespace twobody {
 

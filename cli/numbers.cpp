@@ -2,7 +2,7 @@
 
 
 #include "common/angle_reduction.h"
-#include "common/real_syntax.h"
+#include "common/real_reader.h"
 #include "common/records.h"
 
 namespace twobody {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/numbers.h"
+#include "common/real_reader.h"
 #include "common/open_file.h"
 #include "common/report.h"
 
@@ -410,8 +411,9 @@ bool take_plain_numbers(std::string_view line, const RecordLayout& layout, doubl
             }
             p = q;
         }
-        const char* const stop = read_leading_number(p, end, values[v]);
-        if (stop == nullptr || (stop != end && !ends_field(*stop))) {
+        RealValue result = RealValue::ok;
+        const char* const stop = read_real(p, end, values[v], result);
+        if (stop == nullptr || result != RealValue::ok || (stop != end && !ends_field(*stop))) {
             return false;
         }
         p = stop;

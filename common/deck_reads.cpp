@@ -138,6 +138,7 @@ struct DeckCursor {
     int peek(std::size_t offset) const { return twobody::peek(deck, offset); }
     void take() { twobody::take(deck, true); }
     bool full() const { return token_too_long(deck); }
+    std::size_t take_digits(RealPart) { return take_each_digit(*this); }
 };
 
 void fail_too_long(Deck& deck, long line, long column) {

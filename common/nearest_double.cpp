@@ -22,10 +22,12 @@ constexpr Power powers[] = {
 };
 static_assert(sizeof powers / sizeof powers[0] == q_max - q_min + 1);
 
+}  // namespace
+
 // w 10^q from w times T: false where the truncation of T could change the
 // significand or its rounding, or the double is subnormal or beyond the
 // largest.
-bool product_by_power(std::uint64_t w, int q, double& value) {
+bool nearest_double_by_power(std::uint64_t w, int q, double& value) {
     if (q < q_min || q > q_max) {
         return false;
     }
@@ -71,26 +73,6 @@ bool product_by_power(std::uint64_t w, int q, double& value) {
         static_cast<std::uint64_t>(biased) << 52 | (mantissa & ((std::uint64_t{1} << 52) - 1));
     std::memcpy(&value, &bits, sizeof value);
     return true;
-}
-
-constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// w 10^q from exact doubles, rounded once; false where they are not exact.
-bool quotient_or_product_of_exact(std::uint64_t w, int q, double& value) {
-    if (w > std::uint64_t{1} << 53 || q < -22 || q > 22) {
-        return false;
-    }
-    const double x = static_cast<double>(w);
-    value = q < 0 ? x / exact_powers_of_ten[-q] : x * exact_powers_of_ten[q];
-    return true;
-}
-
-}  // namespace
-
-bool nearest_double(std::uint64_t w, int q, double& value) {
-    return product_by_power(w, q, value) || quotient_or_product_of_exact(w, q, value);
 }
 
 }  // namespace twobody

@@ -3,21 +3,27 @@
 // decimal digits with an optional point (at least one digit), and an optional
 // exponent: e or E, an optional sign and digits. It is taken by longest match:
 // an e not followed by digits (after its sign) is not part of it. Hexadecimal,
-// inf and nan are not reals.
+// inf and nan are not reals. (common/real_reader.h reads one in one pass.)
 #pragma once
 
 #include <cstddef>
 
 namespace twobody {
 
-// Takes the longest text of a real that begins at a cursor, one byte at a
-// time, and returns how many digits of its significand it took.
+// The parts of a real that hold digits.
+enum class RealPart { whole, fraction, exponent };
+
+// Takes the longest text of a real that begins at a cursor and returns how
+// many digits of its significand it took.
 //
 // Inputs: cursor, which has int peek(std::size_t offset), the byte offset
 // places ahead as an unsigned char, or a negative value past the end; void
 // take(), which passes over the next byte; bool full(), true once the
 // cursor may take no more (the reading then stops where it stands, and the
-// caller refuses the text).
+// caller refuses the text); std::size_t take_digits(RealPart part), which
+// passes over the run of decimal digits at the cursor as the part given
+// and returns how many it took (take_each_digit takes them one byte at a
+// time; a cursor may take them as it likes, and keep their value).
 // Outputs: cursor, past the real's text.
 //
 // Returns the digits of the significand taken, at least 1 when a real was
@@ -26,30 +32,22 @@ namespace twobody {
 // then.
 // Notes:
 // 1. An exponent is taken only when a digit follows the e and its sign;
-//    otherwise the e stays untaken.
-// 2. full() is asked before each digit and before the point and the e; the
-//    e and its sign are taken together once a digit is seen after them.
+//    otherwise the e stays untaken. Its digits are taken once the e and
+//    its sign are.
+// 2. full() is asked before each digit (by take_each_digit) and before the
+//    point and the e; the e and its sign are taken together once a digit
+//    is seen after them.
 template <class Cursor>
-std::size_t take_real_text(Cursor& cursor) {
-    const auto is_digit = [](int c) { return c >= '0' && c <= '9'; };
-    const auto take_digits = [&cursor, is_digit] {
-        std::size_t count = 0;
-        while (!cursor.full() && is_digit(cursor.peek(0))) {
-            cursor.take();
-            count += 1;
-        }
-        return count;
-    };
-
+[[gnu::always_inline]] inline std::size_t take_real_text(Cursor& cursor) {
     // Sign, digits, point, digits: at least one digit in all.
     const int first = cursor.peek(0);
     if (first == '+' || first == '-') {
         cursor.take();
     }
-    std::size_t digits = take_digits();
+    std::size_t digits = cursor.take_digits(RealPart::whole);
     if (!cursor.full() && cursor.peek(0) == '.') {
         cursor.take();
-        digits += take_digits();
+        digits += cursor.take_digits(RealPart::fraction);
     }
     if (digits == 0) {
         return 0;
@@ -60,14 +58,31 @@ std::size_t take_real_text(Cursor& cursor) {
     if (e == 'e' || e == 'E') {
         const int after = cursor.peek(1);
         const std::size_t digit_offset = after == '+' || after == '-' ? 2 : 1;
-        if (is_digit(cursor.peek(digit_offset))) {
+        const int digit = cursor.peek(digit_offset);
+        if (digit >= '0' && digit <= '9') {
             for (std::size_t k = 0; k < digit_offset; ++k) {
                 cursor.take();
             }
-            take_digits();
+            cursor.take_digits(RealPart::exponent);
         }
     }
     return digits;
+}
+
+// The run of decimal digits at a cursor of take_real_text, taken one byte
+// at a time while the cursor is not full; returns how many were taken.
+template <class Cursor>
+std::size_t take_each_digit(Cursor& cursor) {
+    std::size_t count = 0;
+    while (!cursor.full()) {
+        const int c = cursor.peek(0);
+        if (c < '0' || c > '9') {
+            break;
+        }
+        cursor.take();
+        count += 1;
+    }
+    return count;
 }
 
 // The end of the longest text of a real that begins a text, by
@@ -95,24 +110,5 @@ enum class RealValue {
 // 1. A "+" sign is allowed, as the syntax does.
 // 2. [first, stop) must be a real's text; anything else is not checked.
 RealValue convert_real(const char* first, const char* stop, double& value);
-
-// Reads the real whose text begins at first in [first, end) in one pass:
-// the end of its text, as scan_real finds it, and its value, as
-// convert_real gives it.
-//
-// Returns the end of the real's text, or null when no real begins at first.
-// Outputs: result, ok or beyond; value, set when result is ok.
-// Failure: none.
-// Notes:
-// 1. Up to 19 digits, fewer than eight of them before the point, are taken
-//    eight at a time and nearest_double (common/nearest_double.h) gives the
-//    double; where it cannot tell, convert_real does. A longer real goes
-//    the long way: scan_real, then convert_real.
-// 2. Few branches depend on the digits, so that a stream of arbitrary
-//    numbers is read without many mispredicted ones.
-// 3. The text taken is the one take_real_text takes, and the value the one
-//    convert_real gives, as cli_tests (a sample) and tools/number-identity
-//    (a long run) check.
-const char* read_real(const char* first, const char* end, double& value, RealValue& result);
 
 }  // namespace twobody
