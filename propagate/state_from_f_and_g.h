@@ -35,12 +35,13 @@ inline LagrangeOf<Real> lagrange_coefficients(const ProblemOf<Real>& p, const Ev
 // The share of the time asked for beyond which the time error a solve
 // leaves is flown off (fly_time_left): 26 eps of it.
 //
-// A time error of 26 eps of t is 26 to 52 units of t's last place, and
-// moves the state by up to as many times what one unit of t's last place
-// moves it, at most its conditioning: the time left costs half or more of
-// the allowance of 50 times the conditioning there. Below it the state is
-// formed at the solve's own psi, as on every flight that does not need
-// the step.
+// A time error of 26 eps of t is 26 to 52 units in t's last place: it
+// moves the state by that many times what one such unit moves it by, which
+// is at most the flight's one-ulp conditioning, and so may take half the
+// allowance of 50 times the conditioning or all of it. The step is taken
+// only there; below, the time left stays in the state and in its estimate,
+// the state formed at the solve's own psi as on every flight that does not
+// need the step.
 inline constexpr double time_left_flown_share = 26.0 * DBL_EPSILON;
 
 // Whether the time error that a solve leaves is flown off by
