@@ -12,8 +12,12 @@ namespace {
 // The starting psi of a flight from periapsis by tau: on a hyperbola far
 // from periapsis, the root of e sinh x - x = M (M the mean anomaly) by two
 // fixed-point steps of x = asinh((M + x) / e); else tau / rp, which the root
-// never exceeds.
-double periapsis_starting_psi(const PropagationProblem& p, const Bracket& b, double e) {
+// never exceeds. below_root receives whether it is the fixed-point start:
+// asinh((M + x) / e) grows with x, so that its steps from x = 0 climb
+// towards the root x* and stay below it (to within the roundings of e and
+// of the steps, a few units of x*'s last place).
+double periapsis_starting_psi(const PropagationProblem& p, const Bracket& b, double e, bool& below_root) {
+    below_root = false;
     if (p.alpha > 0.0) {
         const double root_alpha = std::sqrt(p.alpha);
         const double m = std::fabs(p.t) * p.alpha * root_alpha / p.mu;
@@ -23,6 +27,7 @@ double periapsis_starting_psi(const PropagationProblem& p, const Bracket& b, dou
             x = std::asinh((m + x) / e);
             const double psi = std::copysign(x / root_alpha, p.t);
             if (strictly_inside(b, psi)) {
+                below_root = true;
                 return psi;
             }
         }
@@ -43,6 +48,7 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
 void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagation& prepared) {
     PropagationProblem& p = prepared.problem;
     prepared.psi_offset = 0.0;
+    prepared.below_root = false;
 
     // A flight from far out is flown from periapsis; on an ellipse, from the
     // passage nearest its end, forwards or backwards.
@@ -77,7 +83,7 @@ void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagati
     if (strictly_inside(starting_bracket(input.t), input.psi) && strictly_inside(prepared.bracket, carried)) {
         prepared.psi = carried;
     } else if (prepared.anchored) {
-        prepared.psi = periapsis_starting_psi(p, prepared.bracket, prepared.anchor.e);
+        prepared.psi = periapsis_starting_psi(p, prepared.bracket, prepared.anchor.e, prepared.below_root);
     } else {
         prepared.psi = starting_psi(prepared.bracket, p.t, p.r0, 0.0);
     }
@@ -134,7 +140,7 @@ bool propagate_into(PropagationInput& input, StateVector& output, PropagationRep
         return false;
     }
     BracketedIteration iteration;
-    if (!iteration_falls_short(prepared.problem, prepared.bracket, prepared.psi, iteration)) {
+    if (!prepared_falls_short(prepared, iteration)) {
         iterate_in_bracket(prepared.problem, prepared.bracket, prepared.psi, iteration);
     }
     TimeEquationSolution solution;

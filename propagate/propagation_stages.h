@@ -30,6 +30,7 @@ struct PreparedPropagation {
     PeriapsisAnchor anchor;      // where, when anchored
     WholePeriods periods;        // the whole periods taken out of its time
     double psi_offset;           // psi of the problem solved less psi from the start
+    bool below_root;             // psi lies short of the root on the side of t
 };
 
 // prepare_propagation of flights in lanes where it takes its plain path:
@@ -102,6 +103,19 @@ bool prepare_propagation(const PropagationInput& input, PreparedPropagation& pre
 // Outputs: the rest of prepared, as prepare_propagation gives it.
 // Failure: none of its own.
 void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagation& prepared);
+
+// iteration_falls_short of a prepared flight, where its start may lie
+// beyond the root: a start below the root (below_root) lies within every
+// bound of it, far from the 12 steps beyond one that the iteration needs to
+// fall short.
+//
+// Inputs: prepared. Outputs: iteration, as iteration_falls_short.
+// Returns iteration_falls_short's value.
+// Failure: as iteration_falls_short.
+inline bool prepared_falls_short(const PreparedPropagation& prepared, BracketedIteration& iteration) {
+    return !prepared.below_root &&
+           iteration_falls_short(prepared.problem, prepared.bracket, prepared.psi, iteration);
+}
 
 // What the solve of a prepared flight inherits from the flight of input:
 // the errors of the whole periods taken out and of the time and state at

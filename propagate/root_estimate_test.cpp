@@ -111,5 +111,32 @@ TEST(RootEstimate, HyperbolicBoundAndFlightsSentOnLieBeyondTheIteration) {
     EXPECT_GT(sent_on, 100);
 }
 
+// Seeded hyperbolic flights heading in from far out, flown from periapsis,
+// either way in time: where the start is the fixed-point root of Kepler's
+// equation (below_root), it lies short of the root, and no such flight is
+// one that iteration_falls_short sends on.
+TEST(RootEstimate, FixedPointStartFromPeriapsisLiesShortOfTheRoot) {
+    std::mt19937_64 random(20261226);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int below = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const double r = 1e5 * std::pow(100.0, unit(random));
+        const double f = std::sqrt(2.0) * (1.0 + std::pow(10.0, -4.0 + 4.5 * unit(random)));
+        const double gamma = 1.2 + 0.35 * unit(random);
+        const double direction = k % 2 == 0 ? 1.0 : -1.0;
+        const double t = direction * std::pow(10.0, 3.0 + 5.0 * unit(random));
+        const SolvedProblem solved = solve(state_at(r, f, -direction * gamma), t);
+        if (!solved.prepared.below_root) {
+            continue;
+        }
+        ++below;
+        EXPECT_LE(std::fabs(solved.prepared.psi), std::fabs(solved.root) * (1.0 + 1e-12)) << "case " << k;
+        BracketedIteration skipped;
+        EXPECT_FALSE(iteration_falls_short(solved.problem, solved.prepared.bracket, solved.prepared.psi, skipped))
+            << "case " << k;
+    }
+    EXPECT_GT(below, 300);
+}
+
 }  // namespace
 }  // namespace twobody
