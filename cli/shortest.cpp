@@ -1,8 +1,12 @@
 #include "cli/shortest.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace twobody {
 
@@ -179,6 +183,40 @@ void write_pair(char* out, std::uint32_t pair) {
     std::memcpy(out, digit_pairs + 2 * pair, 2);
 }
 
+// The sixteen digits of x < 10^16 as text at out; returns how many zeros
+// they end in.
+#if defined(__SSE2__)
+// The eight digits of x < 10^8 in the 16-bit lanes of a vector, the first
+// in the lowest, each 0 to 9: x in halves of four digits (by the product
+// with 2^45 / 10^4 rounded up), each half times 4 in four lanes, whose high
+// halves of the products by 2^23 / 10^3, 2^19 / 10^2, 2^17 / 10 (rounded
+// up) and 2^16, times 2^7, 2^11, 2^13 and 2^15, are its quotients by 1000,
+// 100, 10 and 1; less ten times the quotient in the lane before, the
+// digits (W. Mula's conversion of integers to text with SSE2). Each
+// quotient is exact over its range (checked by tools/number_powers.py).
+__m128i eight_digit_lanes(std::uint32_t x) {
+    const __m128i whole = _mm_cvtsi32_si128(static_cast<int>(x));
+    const __m128i first_half = _mm_srli_epi64(_mm_mul_epu32(whole, _mm_set1_epi32(static_cast<int>(0xd1b71759u))), 45);
+    const __m128i last_half = _mm_sub_epi32(whole, _mm_mul_epu32(first_half, _mm_set1_epi32(10000)));
+    const __m128i halves = _mm_slli_epi64(_mm_unpacklo_epi16(first_half, last_half), 2);
+    const __m128i paired = _mm_unpacklo_epi16(halves, halves);
+    const __m128i spread = _mm_unpacklo_epi32(paired, paired);
+    const __m128i divisors = _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768);
+    const __m128i shifts = _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768);
+    const __m128i quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(spread, divisors), shifts);
+    const __m128i tens = _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16);
+    return _mm_sub_epi16(quotients, tens);
+}
+
+int write_sixteen(char* out, std::uint64_t x) {
+    const __m128i digits = _mm_packus_epi16(eight_digit_lanes(static_cast<std::uint32_t>(x / 100000000)),
+                                            eight_digit_lanes(static_cast<std::uint32_t>(x % 100000000)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+    // Bit k of zeros: digit k is 0; the zeros at the end, the ones at the top.
+    const auto zeros = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_setzero_si128())));
+    return std::countl_one(zeros << 16);
+}
+#else
 // The eight digits of x < 10^8, two at a time from a fixed-point fraction:
 // x times 2^48 / 10^6 rounded up, whose whole part is the first two digits,
 // and whose fraction times 100 gives the next two, and so on. Exact for
@@ -196,6 +234,17 @@ void write_eight(char* out, std::uint32_t x) {
     y = (y & fraction_mask) * 100;
     write_pair(out + 6, static_cast<std::uint32_t>(y >> 48));
 }
+
+int write_sixteen(char* out, std::uint64_t x) {
+    write_eight(out, static_cast<std::uint32_t>(x / 100000000));
+    write_eight(out + 8, static_cast<std::uint32_t>(x % 100000000));
+    int zeros = 0;
+    while (zeros < 16 && out[15 - zeros] == '0') {
+        ++zeros;
+    }
+    return zeros;
+}
+#endif
 
 // The significant digits of a decimal, from first, and the decimal exponent
 // of the first. The digits are followed by 32 zeros, so that what is written
@@ -235,22 +284,16 @@ int decimal_digits(std::uint64_t f) {
     return estimate + 1 - static_cast<int>(f < powers_of_ten[estimate]);
 }
 
-// The digits of d (f below 10^18), without the zeros it ends in.
+// The digits of d (f below 10^17), without the zeros it ends in.
 void take_digits(const Decimal& d, Digits& digits) {
-    const std::uint64_t upper = d.f / 10000000000000000;
-    const std::uint64_t rest = d.f % 10000000000000000;
+    const std::uint64_t upper = d.f / 10000000000000000;  // 0 to 9
     write_pair(digits.text, static_cast<std::uint32_t>(upper));
-    write_eight(digits.text + 2, static_cast<std::uint32_t>(rest / 100000000));
-    write_eight(digits.text + 10, static_cast<std::uint32_t>(rest % 100000000));
+    const int zeros = write_sixteen(digits.text + 2, d.f % 10000000000000000);
     std::memset(digits.text + 18, '0', 32);
     const int count = decimal_digits(d.f);
     digits.first = digits.text + 18 - count;
     digits.exponent = d.e + count - 1;
-    int kept = count;
-    while (digits.first[kept - 1] == '0') {
-        --kept;
-    }
-    digits.count = kept;
+    digits.count = count - zeros;  // 1 where the sixteen are all zeros: f is upper 10^16
 }
 
 // d.ddde+XX: the first digit, and the point and the others when there are

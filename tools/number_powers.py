@@ -16,7 +16,8 @@ with Python's integers:
                              Software: Practice and Experience 51(8), 2021).
 
 It also checks the integer forms of floor(log10 2^e), floor(log10 (3/4) 2^e)
-and floor(log2 10^k) that cli/shortest.cpp uses, over every exponent it meets.
+and floor(log2 10^k) that cli/shortest.cpp uses, over every exponent it meets,
+and the quotients by products with which it writes the digits.
 
 Usage: /usr/bin/python3 tools/number_powers.py           (rewrites both files)
        /usr/bin/python3 tools/number_powers.py --check   (fails if either differs)
@@ -79,6 +80,15 @@ def check_logarithm_forms():
         assert (e * 661971961083 - 274743187321) >> 41 == floor_log10_of_power_of_two(e, True), e
     for k in range(-292, 327):
         assert (k * 913124641741) >> 38 == floor_log2(*power_of_ten(k)), k
+    # The quotients by products that write the digits: of x < 10^8 by 10^4
+    # (exact since the rounding up adds x (c 10^4 - 2^45) / (10^4 2^45) <
+    # 10^-4 to a fraction of at most 1 - 10^-4), and of 4 n, n < 10^4, in
+    # 16-bit lanes, by 1000, 100, 10 and 1.
+    c = 0xD1B71759
+    assert c == -(-(1 << 45) // 10**4) and 10**8 * (c * 10**4 - (1 << 45)) < 1 << 45
+    for n in range(10**4):
+        for divisor, factor, shift in ((1000, 8389, 7), (100, 5243, 11), (10, 13108, 13), (1, 32768, 15)):
+            assert (4 * n * factor >> 16) << shift >> 16 == n // divisor, (n, divisor)
 
 
 def shortest_table():
