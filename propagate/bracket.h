@@ -115,4 +115,29 @@ inline MaskOf<Real> far_side_unbounded(const BracketOf<Real>& b, const Real& t) 
     return select(t > Real(0.0), b.psi_high == unbounded, b.psi_low == -unbounded);
 }
 
+// The trials that the bracketed iteration and the continuation both take.
+//
+// newton_step: ev.dt / ev.r, the Newton step of the time equation at an
+// evaluation (time/length); newton_trial: ev.psi less it.
+// bracket_midpoint: the midpoint of b, psi_low + (psi_high - psi_low) / 2.
+// doubled_near_bound: the bound of b nearer zero on the side of t, doubled
+// (away from zero).
+// Failure: none of their own; an r of 0 gives an infinite step.
+template <class Real>
+inline Real newton_step(const EvaluationOf<Real>& ev) {
+    return ev.dt / ev.r;
+}
+template <class Real>
+inline Real newton_trial(const EvaluationOf<Real>& ev) {
+    return ev.psi - newton_step(ev);
+}
+template <class Real>
+inline Real bracket_midpoint(const BracketOf<Real>& b) {
+    return b.psi_low + (b.psi_high - b.psi_low) * Real(0.5);
+}
+template <class Real>
+inline Real doubled_near_bound(const BracketOf<Real>& b, const Real& t) {
+    return select(t > Real(0.0), Real(2.0) * b.psi_low, Real(2.0) * b.psi_high);
+}
+
 }  // namespace twobody

@@ -60,7 +60,7 @@ MaskOf<Real> bracketed_pass(BracketOf<Real>& b, const EvaluationOf<Real>& ev, co
 
     // The candidates in order; the others only where the Newton step
     // leaves the bracket.
-    const Real newton = ev.psi - ev.dt / ev.r;
+    const Real newton = newton_trial(ev);
     const Mask in_newton = strictly_inside(b, newton);
     Real next = newton;
     Mask found = in_newton;
@@ -70,9 +70,9 @@ MaskOf<Real> bracketed_pass(BracketOf<Real>& b, const EvaluationOf<Real>& ev, co
         const Real psi_from = select(low_smaller, b.psi_low, b.psi_high);
         const Real dt_from = select(low_smaller, b.dt_low, b.dt_high);
         const Real extrapolated = select(low_smaller | high_smaller, psi_from * (one - Real(4.0) * dt_from / t), newton);
-        const Real doubled = select(t > zero, Real(2.0) * b.psi_low, Real(2.0) * b.psi_high);
+        const Real doubled = doubled_near_bound(b, t);
         const Real interpolated = b.psi_low + (b.psi_high - b.psi_low) * (-b.dt_low / (b.dt_high - b.dt_low));
-        const Real bisected = b.psi_low + (b.psi_high - b.psi_low) * Real(0.5);
+        const Real bisected = bracket_midpoint(b);
         const Mask in_extrapolated = strictly_inside(b, extrapolated);
         const Mask in_doubled = strictly_inside(b, doubled);
         const Mask in_interpolated = strictly_inside(b, interpolated);

@@ -22,8 +22,8 @@ bool newton_near_root(const Continuation& c) {
     if (!(ev.finite && ev.r > 0.0)) {
         return false;
     }
-    const double step = ev.dt / ev.r;
-    return strictly_inside(c.bracket, ev.psi - step) && std::fabs(step) <= newton_near_fraction * std::fabs(ev.psi);
+    return strictly_inside(c.bracket, newton_trial(ev)) &&
+           std::fabs(newton_step(ev)) <= newton_near_fraction * std::fabs(ev.psi);
 }
 
 }  // namespace

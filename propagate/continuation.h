@@ -51,7 +51,7 @@ using Continuation = ContinuationOf<double>;
 // Failure: none.
 template <class Real>
 inline Real sure_root_bound(const Real& t, const Real& r0) {
-    return Real(2.0) * absolute(t) / r0;
+    return root_bound_within(t, r0);
 }
 // Whether psi (time/length) lies within sure_bound, sure_root_bound's.
 //
@@ -102,7 +102,7 @@ MaskOf<Real> take_continuation_trial(const Real& t, const EvaluationOf<Real>& cu
     const Mask dt_zero = taken & (current.dt == zero);
     const Mask narrowing = taken & !dt_zero;
     narrow(b, current, narrowing);
-    const Mask below_rounding = narrowing & (current.r > zero) & (current.psi - current.dt / current.r == current.psi);
+    const Mask below_rounding = narrowing & (current.r > zero) & (newton_trial(current) == current.psi);
     return dt_zero | below_rounding;
 }
 
@@ -128,15 +128,14 @@ MaskOf<Real> next_continuation_trial(const Real& t, const EvaluationOf<Real>& cu
     using Mask = MaskOf<Real>;
     const Real zero = 0.0;
     const Real half = 0.5;
-    const Real unbounded = unbounded_psi;
     const BracketOf<Real>& b = c.bracket;
     const Mask on = going & !(c.evaluations >= Real(continuation_evaluation_limit));
     const Mask forward = t > zero;
     const Mask backward = !forward;
-    const Mask unbounded_side = (forward & (b.psi_high == unbounded)) | (backward & (b.psi_low == -unbounded));
+    const Mask unbounded_side = far_side_unbounded(b, t);
 
     // The Newton step, where it is taken.
-    const Real newton = current.psi - current.dt / current.r;
+    const Real newton = newton_trial(current);
     const Real newton_step = absolute(newton - current.psi);
     const Mask newton_taken = current.finite & (current.r > zero) & strictly_inside(b, newton) &
                               (unbounded_side | (newton_step <= half * c.step_before));
@@ -146,13 +145,13 @@ MaskOf<Real> next_continuation_trial(const Real& t, const EvaluationOf<Real>& cu
     // Else the split.
     const Mask split_taken = on & !newton_taken;
     if (any(split_taken)) {
-        const Real expansion = select(forward, Real(2.0) * b.psi_low, Real(2.0) * b.psi_high);
+        const Real expansion = doubled_near_bound(b, t);
         const Real low = select(b.psi_low > zero, b.psi_low, b.psi_high * Real(empty_side_fraction));
         const Real high = select(b.psi_high < zero, b.psi_high, b.psi_low * Real(empty_side_fraction));
         const Mask bounded = split_taken & !unbounded_side;
         const Mask geometric_up = bounded & forward & (b.psi_high > Real(geometric_bisection_ratio) * low);
         const Mask geometric_down = bounded & backward & (b.psi_low < Real(geometric_bisection_ratio) * high);
-        Real split = b.psi_low + (b.psi_high - b.psi_low) * half;
+        Real split = bracket_midpoint(b);
         if (any(geometric_up)) {
             split = select(geometric_up, square_root(low) * square_root(b.psi_high), split);
         }

@@ -179,6 +179,19 @@ inline Real alpha_rounding(const StateOf<Real>& s, const Real& alpha) {
 // Failure: none.
 double propagation_alpha_rounding(const StateVector& s, double mu);
 
+// The bound of the root that a distance no larger than the nearest of the
+// flight gives: the time of flight is the integral of the distance over
+// psi, so the root lies within |t| / distance; twice that leaves room for
+// rounding.
+//
+// Inputs: t (time); distance (length). Returns 2 |t| / distance
+// (time/length).
+// Failure: none; infinite for a distance of 0.
+template <class Real>
+inline Real root_bound_within(const Real& t, const Real& distance) {
+    return Real(2.0) * absolute(t) / distance;
+}
+
 // A bound of the root of the time equation: the distance never falls below
 // the periapsis, and the time of flight is the integral of the distance
 // over psi, so the root lies within |t| / periapsis; twice that leaves room
@@ -196,7 +209,7 @@ Real root_bound(const StateOf<Real>& s, const Real& alpha, const Real& mu, const
     const MaskOf<Real> bounded = (mu > zero) & (periapsis > zero) & finite(periapsis);
     // Where 2 |t| / periapsis underflows, the root rounds to 0 or to the
     // smallest double, which the bound keeps.
-    const Real bound = Real(2.0) * absolute(t) / select(bounded, periapsis, Real(1.0));
+    const Real bound = root_bound_within(t, select(bounded, periapsis, Real(1.0)));
     const Real least = DBL_TRUE_MIN;
     return select(bounded, select(bound > least, bound, least), Real(INFINITY));
 }

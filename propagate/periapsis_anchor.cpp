@@ -140,8 +140,9 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
             anchor.alpha_time = 2.0 * std::fabs(tau0) / alpha;
         }
     } else {
+        const PropagationProblem from_periapsis{rp, 0.0, alpha, mu, 0.0};
         TimeEquationEvaluation ev{};
-        evaluate_time_equation(PropagationProblem{rp, 0.0, alpha, mu, 0.0}, psi0, ev);
+        evaluate_time_equation(from_periapsis, psi0, ev);
         if (!ev.finite) {
             return false;
         }
@@ -150,7 +151,7 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
         // argument, asinh and the quotient by sqrt(alpha): about eight half
         // eps of it, measured up to 2.6 eps on near-parabolic flights from
         // far out; the time moves by r0 for each unit.
-        tau_terms = std::fabs(mu * ev.c3) + std::fabs(rp * ev.c1) + psi0_roundings * r0 * std::fabs(psi0);
+        tau_terms = time_equation_terms(from_periapsis, ev) + psi0_roundings * r0 * std::fabs(psi0);
         anchor.alpha_time = psi0 * psi0 * (0.05 * std::fabs(mu * ev.c3) + std::fabs(rp * ev.c1) / 6.0);
     }
     anchor.psi0 = psi0;

@@ -75,10 +75,9 @@ bool near_parabolic_root(const PropagationProblem& p, double cubic, double& psi)
         const double c1 = x * s1;
         const double c2 = x * x * s2;
         const double c3 = x * x * x * s3;
-        const double f = ((p.r0 * c1 + p.sigma0 * c2) + p.mu * c3) - p.t;
-        const double f1 = (p.r0 * s0 + p.sigma0 * c1) + p.mu * c2;
+        const TimeEquationSumsOf<double> sums = time_equation_sums(p, s0, c1, c2, c3);
         const double f2 = p.sigma0 * s0 + (p.mu + p.alpha * p.r0) * c1;
-        return Derivatives{f, f1, f2};
+        return Derivatives{sums.dt, sums.r, f2};
     };
     double x = cubic;
     if (!refine_by_halley(derivatives, derivatives(x), x)) {

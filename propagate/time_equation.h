@@ -54,6 +54,29 @@ Real time_equation_terms(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev)
     return absolute(p.mu * ev.c3) + absolute(p.r0 * ev.c1) + absolute(p.sigma0 * ev.c2) + absolute(p.t);
 }
 
+// The sums of the time equation at psi, from its universal functions.
+template <class Real>
+struct TimeEquationSumsOf {
+    Real g;   // r0 c1 + sigma0 c2
+    Real dt;  // (mu c3 + g) - t, the time of flight at psi less the one wanted
+    Real r;   // (r0 s0 + sigma0 c1) + mu c2, the derivative of the time of flight (the distance)
+};
+
+// The time equation and its derivative in psi from s0 and c1 to c3.
+//
+// Inputs: p; s0, c1 (time/length), c2 (time^2/length^2), c3
+// (time^3/length^3), at one psi.
+// Returns g, dt and r (see TimeEquationSumsOf), in time and length.
+// Failure: none of its own; an overflow gives infinities.
+template <class Real>
+TimeEquationSumsOf<Real> time_equation_sums(const ProblemOf<Real>& p, const Real& s0, const Real& c1, const Real& c2,
+                                            const Real& c3) {
+    const Real g = p.r0 * c1 + p.sigma0 * c2;
+    const Real dt = (p.mu * c3 + g) - p.t;
+    const Real r = p.r0 * s0 + p.sigma0 * c1 + p.mu * c2;
+    return TimeEquationSumsOf<Real>{g, dt, r};
+}
+
 // The constants of a propagation problem: set_up_distance, set_up_alpha
 // and set_up_succeeded.
 //
@@ -162,9 +185,10 @@ void evaluate_time_equation(const ProblemOf<Real>& p, const Real& psi, Evaluatio
     const Real c1 = s1 * psi;
     const Real c2 = s2 * psi * psi;
     const Real c3 = s3 * psi * psi * psi;
-    const Real g = p.r0 * c1 + p.sigma0 * c2;
-    const Real dt = (p.mu * c3 + g) - p.t;
-    const Real r = absolute(p.r0 * s0 + p.sigma0 * c1 + p.mu * c2);
+    const TimeEquationSumsOf<Real> sums = time_equation_sums(p, s0, c1, c2, c3);
+    const Real g = sums.g;
+    const Real dt = sums.dt;
+    const Real r = absolute(sums.r);
 
     ev.s0 = s0;
     ev.c1 = c1;
