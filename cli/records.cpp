@@ -390,7 +390,9 @@ bool take_plain_record(const RecordStream& stream, long number, std::string_view
 // layout's values, each a number whose text ends where its field does, and
 // nothing else but a comment: true with values set. False for any other
 // line, which take_plain_record then reads (and describes, when it is bad).
-bool take_plain_numbers(std::string_view line, const RecordLayout& layout, double* values) {
+// A function of its own, so that the numbers' reads keep what they hold in
+// registers.
+[[gnu::noinline]] bool take_plain_numbers(std::string_view line, const RecordLayout& layout, double* values) {
     const char* p = line.data();
     const char* const end = p + line.size();
     const auto skip_blanks = [end](const char* q) {

@@ -36,12 +36,23 @@ bool nearest_double_by_power(std::uint64_t w, int q, double& value) {
     const int lz = __builtin_clzll(w);
     const std::uint64_t wn = w << lz;
     const Power& t = powers[q - q_min];
+    // W times T's upper half gives p2 but for a carry from W times its
+    // lower half, which reaches the bits kept (and the rounding sees p1 and
+    // p0) only where p2's low cut bits are 0 or within 1 of all ones: only
+    // there is the lower product formed.
     const u128 upper = static_cast<u128>(wn) * t.high;
-    const u128 lower = static_cast<u128>(wn) * t.low;
-    const std::uint64_t p0 = static_cast<std::uint64_t>(lower);
-    const u128 middle = (lower >> 64) + static_cast<std::uint64_t>(upper);
-    const std::uint64_t p1 = static_cast<std::uint64_t>(middle);
-    const std::uint64_t p2 = static_cast<std::uint64_t>(upper >> 64) + static_cast<std::uint64_t>(middle >> 64);
+    std::uint64_t p2 = static_cast<std::uint64_t>(upper >> 64);
+    std::uint64_t p1 = 0;
+    std::uint64_t p0 = 0;
+    const std::uint64_t upper_cut_mask = (std::uint64_t{1} << (9 + (p2 >> 63))) - 1;
+    const std::uint64_t upper_rest = p2 & upper_cut_mask;
+    if (upper_rest == 0 || upper_rest >= upper_cut_mask - 1) {
+        const u128 lower = static_cast<u128>(wn) * t.low;
+        p0 = static_cast<std::uint64_t>(lower);
+        const u128 middle = (lower >> 64) + static_cast<std::uint64_t>(upper);
+        p1 = static_cast<std::uint64_t>(middle);
+        p2 += static_cast<std::uint64_t>(middle >> 64);
+    }
 
     // The 53 bits of the significand and the rounding bit, from the top bit
     // of P: P >> (128 + cut); the rest R is the low cut bits of p2, p1, p0.
