@@ -244,8 +244,9 @@ void fault_flags_raise_clear_and_test(benchmark::State& st) {
 BENCHMARK(fault_flags_raise_clear_and_test);
 
 // The scope that masks the caller's traps for a propagation: with none
-// enabled (two reads of the control words) and with the three faults'
-// traps enabled (the environment held and given back).
+// enabled (the control words and the flags raised read, once each, for the
+// call's fault scope too) and with the three faults' traps enabled (the
+// environment held and given back).
 void traps_masked_for_call(benchmark::State& st, int traps) {
     feenableexcept(traps);
     for (auto _ : st) {

@@ -42,14 +42,15 @@ void clear_arithmetic_faults_except(int kept) {
 
 namespace {
 
-// Whether a trap is enabled for any exception.
-bool any_trap_enabled() {
+// Whether a trap is enabled for any exception, where csr is the MXCSR word
+// read (x86-64; unused elsewhere).
+bool any_trap_enabled([[maybe_unused]] unsigned csr) {
 #if defined(__x86_64__)
     // The mask bits of MXCSR are its status bits shifted by 7; those of the
     // x87 control word are in its low bits. A clear mask bit is a trap.
     unsigned short control = 0;
     __asm__ volatile("fnstcw %0" : "=m"(control));
-    const unsigned sse_masks = (_mm_getcsr() >> 7) & FE_ALL_EXCEPT;
+    const unsigned sse_masks = (csr >> 7) & FE_ALL_EXCEPT;
     const unsigned x87_masks = control & FE_ALL_EXCEPT;
     return (sse_masks & x87_masks) != static_cast<unsigned>(FE_ALL_EXCEPT);
 #elif defined(__GLIBC__)
@@ -61,9 +62,20 @@ bool any_trap_enabled() {
 
 }  // namespace
 
-TrapsMaskedForCall::TrapsMaskedForCall() : held_(any_trap_enabled()), caller_{} {
+TrapsMaskedForCall::TrapsMaskedForCall() : held_(false), raised_(0), caller_{} {
+#if defined(__x86_64__)
+    // One read of MXCSR, for its traps and its flags.
+    const unsigned csr = _mm_getcsr();
+    held_ = any_trap_enabled(csr);
+    raised_ = static_cast<int>((csr | x87_status()) & arithmetic_fault_flags);
+#else
+    held_ = any_trap_enabled(0);
+    raised_ = raised_arithmetic_faults();
+#endif
     if (held_) {
+        // The environment is held with its flags cleared.
         std::feholdexcept(&caller_);
+        raised_ = 0;
     }
 }
 

@@ -89,7 +89,10 @@ inline int raised_arithmetic_faults() {
 // with the flags the call raised added (feupdateenv), so that a trap the
 // caller asked for fires then, once, for a flag the problem itself left
 // raised, and not at all for one the call cleared. Where no trap is enabled
-// (the default), it reads the two control words and changes nothing.
+// (the default), it reads the two control words and changes nothing. It
+// reads the arithmetic faults raised as the call begins with them (MXCSR
+// holds both the traps and the SSE flags): raised() gives them to the
+// call's FaultScope, which need not read them again.
 class TrapsMaskedForCall {
 public:
     TrapsMaskedForCall();
@@ -97,8 +100,16 @@ public:
     TrapsMaskedForCall(const TrapsMaskedForCall&) = delete;
     TrapsMaskedForCall& operator=(const TrapsMaskedForCall&) = delete;
 
+    // The arithmetic faults raised as the call began (none where the
+    // caller's environment was held), as raised_arithmetic_faults() gives
+    // them.
+    int raised() const {
+        return raised_;
+    }
+
 private:
     bool held_;
+    int raised_;
     std::fenv_t caller_;
 };
 
@@ -110,7 +121,10 @@ private:
 // something is dropped.
 class FaultScope {
 public:
-    FaultScope() : caller_(raised_arithmetic_faults()), kept_(caller_) {}
+    FaultScope() : FaultScope(raised_arithmetic_faults()) {}
+    // A scope begun where the flags raised are raised, as read just before
+    // (TrapsMaskedForCall::raised()).
+    explicit FaultScope(int raised) : caller_(raised), kept_(raised) {}
 
     // Keeps the flags raised by now (the faults of a result).
     void keep() {

@@ -23,7 +23,7 @@ std::size_t propagate_universal(std::span<PropagationInput> inputs, std::span<St
         return propagation_spans_mismatched;
     }
     const TrapsMaskedForCall masked;
-    const FaultScope caller_flags;
+    const FaultScope caller_flags(masked.raised());
     const BatchOutputs out{outputs, reports, faults};
     int all_raised = 0;
     const std::size_t solved = lanes_available() ? propagate_in_lanes(inputs, out, all_raised, batch_lane_width())

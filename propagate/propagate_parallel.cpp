@@ -33,7 +33,7 @@ std::size_t propagate_parallel(std::span<PropagationInput> inputs, std::span<Sta
     // adds what it raised to the union; the calling thread gets the union
     // on top of the flags it had.
     const TrapsMaskedForCall masked;
-    const FaultScope caller_flags;
+    const FaultScope caller_flags(masked.raised());
     std::atomic<std::size_t> solved{0};
     std::atomic<int> raised{0};
     run_in_chunks(n, threads, propagation_chunk, [&](std::size_t begin, std::size_t end) {

@@ -127,14 +127,15 @@ bool finish_propagation(PropagationInput& input, const PreparedPropagation& prep
 namespace {
 
 // propagate_universal into output, which is not input.state, with the
-// estimate's terms written to terms when it is given.
+// estimate's terms written to terms when it is given; raised, the faults
+// raised as it begins.
 bool propagate_into(PropagationInput& input, StateVector& output, PropagationReport* report,
-                    ErrorEstimateTerms* terms) {
+                    ErrorEstimateTerms* terms, int raised) {
     PropagationReport ignored{};
     PropagationReport& outcome = report != nullptr ? *report : ignored;
     outcome = PropagationReport{PropagationOutcome::unsolved, 0, 0.0};
 
-    FaultScope faults;
+    FaultScope faults(raised);
     PreparedPropagation prepared;
     if (!prepare_propagation(input, prepared)) {
         return false;
@@ -165,7 +166,7 @@ bool propagate_in_place(PropagationInput& input, StateVector& output, Propagatio
                         ErrorEstimateTerms* terms) {
     const TrapsMaskedForCall masked;
     StateVector formed = output;
-    const bool solved = propagate_into(input, formed, report, terms);
+    const bool solved = propagate_into(input, formed, report, terms, masked.raised());
     output = formed;
     return solved;
 }
