@@ -1,10 +1,24 @@
-// The double nearest a decimal, found from its digits by exact or integer
+// The double nearest a decimal, found from its digits by integer or exact
 // arithmetic where that decides it.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace twobody {
+
+// T of 5^q for q in [nearest_q_min, nearest_q_max]: 2^127 <= T < 2^128,
+// T <= 5^q 2^-b < T + 1, and T = 5^q 2^-b for q in [0, 55]
+// (tools/number_powers.py).
+struct NearestPower {
+    std::uint64_t high;
+    std::uint64_t low;
+    int b;
+};
+inline constexpr int nearest_q_min = -342;
+inline constexpr int nearest_q_max = 308;
+extern const NearestPower nearest_powers[nearest_q_max - nearest_q_min + 1];
+__extension__ typedef unsigned __int128 nearest_u128;
 
 // The double nearest w 10^q, rounded to even between two as near, by the
 // 128-bit truncation of a power of five.
@@ -23,14 +37,71 @@ namespace twobody {
 //    Software: Practice and Experience 51(8), 2021).
 // 2. False where it could, for results that are subnormal or beyond the
 //    largest double, and for the rest.
-bool nearest_double_by_power(std::uint64_t w, int q, double& value);
+inline bool nearest_double_by_power(std::uint64_t w, int q, double& value) {
+    if (q < nearest_q_min || q > nearest_q_max) {
+        return false;
+    }
+    // P = W T, 2^190 <= P < 2^192, with W = w 2^lz in [2^63, 2^64); the exact
+    // W 5^q 2^-b lies in [P, P + W), and is P when T is exact.
+    const int lz = __builtin_clzll(w);
+    const std::uint64_t wn = w << lz;
+    const NearestPower& t = nearest_powers[q - nearest_q_min];
+    // W times T's upper half gives p2 but for a carry from W times its
+    // lower half, which reaches the bits kept (and the rounding sees p1 and
+    // p0) only where p2's low cut bits are 0 or within 1 of all ones: only
+    // there is the lower product formed.
+    const nearest_u128 upper = static_cast<nearest_u128>(wn) * t.high;
+    std::uint64_t p2 = static_cast<std::uint64_t>(upper >> 64);
+    std::uint64_t p1 = 0;
+    std::uint64_t p0 = 0;
+    const std::uint64_t upper_cut_mask = (std::uint64_t{1} << (9 + (p2 >> 63))) - 1;
+    const std::uint64_t upper_rest = p2 & upper_cut_mask;
+    if (upper_rest == 0 || upper_rest >= upper_cut_mask - 1) {
+        const nearest_u128 lower = static_cast<nearest_u128>(wn) * t.low;
+        p0 = static_cast<std::uint64_t>(lower);
+        const nearest_u128 middle = (lower >> 64) + static_cast<std::uint64_t>(upper);
+        p1 = static_cast<std::uint64_t>(middle);
+        p2 += static_cast<std::uint64_t>(middle >> 64);
+    }
+
+    // The 53 bits of the significand and the rounding bit, from the top bit
+    // of P: P >> (128 + cut); the rest R is the low cut bits of p2, p1, p0.
+    const int top = static_cast<int>(p2 >> 63);
+    const int cut = 9 + top;
+    const std::uint64_t cut_mask = (std::uint64_t{1} << cut) - 1;
+    const std::uint64_t m54 = p2 >> cut;
+    // R within 2^64 of 2^(128 + cut): R + W may carry, and the exact
+    // product have other leading bits.
+    if ((p2 & cut_mask) == cut_mask && p1 == ~std::uint64_t{0}) {
+        return false;
+    }
+    // Below the rounding bit: down; above it: up. At it exactly (R zero, T
+    // exact), to even; with T truncated the exact product lies above P: up.
+    const bool rest_zero = (p2 & cut_mask) == 0 && p1 == 0 && p0 == 0;
+    const bool tie = rest_zero && q >= 0 && q <= 55;
+    const bool up = (m54 & 1) != 0 && (!tie || (m54 & 2) != 0);
+    std::uint64_t mantissa = (m54 >> 1) + static_cast<std::uint64_t>(up);
+    int e = 128 + cut + 1 + t.b + q - lz;  // w 10^q = mantissa 2^e
+    if (mantissa == std::uint64_t{1} << 53) {
+        mantissa >>= 1;
+        e += 1;
+    }
+    const int biased = e + 1075;
+    if (biased < 1 || biased > 2046) {
+        return false;
+    }
+    const std::uint64_t bits =
+        static_cast<std::uint64_t>(biased) << 52 | (mantissa & ((std::uint64_t{1} << 52) - 1));
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+}
 
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The double nearest w 10^q, rounded to even between two as near, found
-// from its digits by exact arithmetic where that decides it.
+// from its digits by integer or exact arithmetic where that decides it.
 //
 // Inputs: w, the decimal's digits as a whole number (w > 0); q, its decimal
 // exponent.
@@ -40,11 +111,13 @@ constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 // (convert_real, common/real_syntax.h).
 // Failure: none.
 // Notes:
-// 1. Where w <= 2^53 and |q| <= 22, the value is one division or
-//    multiplication of exact doubles, rounded once (W. D. Clinger, "How to
-//    read floating point numbers accurately", PLDI 1990); elsewhere it is
-//    nearest_double_by_power's.
+// 1. The value is nearest_double_by_power's; where that cannot tell, and
+//    w <= 2^53 and |q| <= 22, it is one division or multiplication of
+//    exact doubles, rounded once (W. D. Clinger, "How to read floating
+//    point numbers accurately", PLDI 1990).
 // 2. Doubles are taken to round to nearest, as they do by default.
+// 3. Defined here, as nearest_double_by_power is, so that a reader of many
+//    numbers takes them into its own loop.
 inline bool nearest_double(std::uint64_t w, int q, double& value) {
     if (nearest_double_by_power(w, q, value)) {
         return true;
