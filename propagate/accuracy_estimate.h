@@ -135,6 +135,72 @@ DoublingsErrorOf<Real> doublings_error(const EvaluationOf<Real>& ev, const Real&
     return DoublingsErrorOf<Real>{select(doubled, phase_time, zero), select(doubled, amplitude, zero)};
 }
 
+// How far the end of a solved flight moves for each unit of alpha's
+// error, relative to its position and to its velocity: the first-order
+// change at the time flown, as F, G, F-dot and G-dot move with alpha at
+// the psi solved and psi moves to keep the time.
+//
+// Method: d c_k / d alpha = (psi c_{k-1} - k c_k) / (2 alpha) at fixed psi
+// (c_0 = s0; d s0 / d alpha = psi c1 / 2), from 2 z s_k' = s_{k-1} - k s_k;
+// where |z| is below 1e-4, where that cancels, the two first terms of
+// its series, psi^(k+2) (1 / (k+2)! + 2 z / (k+4)!). psi moves by -(d t /
+// d alpha) / r, each c_k with it by c_{k-1} dpsi and s0 by alpha c1 dpsi.
+//
+// Inputs: s, the start of the problem solved; p; ev, the evaluation that
+// solved it; r1, v1, the distance and speed of the state formed;
+// alpha_error, the error of alpha (length^2/time^2); counted, the relative
+// errors of position and of velocity that alpha's error is counted at
+// already, through the time.
+// Returns what the change of position and of velocity, over r1 and v1, is
+// beyond counted (0 where it is not).
+// Failure: none; the lanes of a parabola take the series.
+template <class Real>
+struct AlphaReachOf {
+    Real position;
+    Real velocity;
+};
+
+template <class Real>
+AlphaReachOf<Real> alpha_reach_beyond(const StateOf<Real>& s, const ProblemOf<Real>& p, const EvaluationOf<Real>& ev,
+                                      const Real& r1, const Real& v1, const Real& alpha_error,
+                                      const AlphaReachOf<Real>& counted) {
+    const Real zero = 0.0;
+    const Real one = 1.0;
+    const Real psi = ev.psi;
+    const Real psi2 = psi * psi;
+    const Real z = (p.alpha * psi) * psi;
+    const MaskOf<Real> small_z = absolute(z) < Real(1e-4);
+    const Real half_over_alpha = Real(0.5) / select(small_z, one, p.alpha);
+    // At fixed psi.
+    const Real d1 = select(small_z, psi2 * psi * (Real(1.0 / 6.0) + z * Real(2.0 / 120.0)),
+                           (psi * ev.s0 - ev.c1) * half_over_alpha);
+    const Real d2 = select(small_z, psi2 * psi2 * (Real(1.0 / 24.0) + z * Real(2.0 / 720.0)),
+                           (psi * ev.c1 - Real(2.0) * ev.c2) * half_over_alpha);
+    const Real d3 = select(small_z, psi2 * psi2 * psi * (Real(1.0 / 120.0) + z * Real(2.0 / 5040.0)),
+                           (psi * ev.c2 - Real(3.0) * ev.c3) * half_over_alpha);
+    const Real dt_dalpha = (p.mu * d3 + p.r0 * d1) + p.sigma0 * d2;
+    const Real dpsi = -dt_dalpha / ev.r;
+    // At the time flown.
+    const Real ds0 = Real(0.5) * psi * ev.c1 + p.alpha * ev.c1 * dpsi;
+    const Real dc1 = d1 + ev.s0 * dpsi;
+    const Real dc2 = d2 + ev.c1 * dpsi;
+    const Real dr = (p.r0 * ds0 + p.sigma0 * dc1) + p.mu * dc2;
+    const Real df = -p.mu * dc2 / p.r0;
+    const Real dg = p.r0 * dc1 + p.sigma0 * dc2;
+    const Real df_dot = -p.mu * (dc1 - ev.c1 * dr / ev.r) / (p.r0 * ev.r);
+    const Real dg_dot = -p.mu * (dc2 - ev.c2 * dr / ev.r) / ev.r;
+    const Real position = vector_length(s.rx * df + s.vx * dg, s.ry * df + s.vy * dg, s.rz * df + s.vz * dg) / r1;
+    const Real velocity =
+        vector_length(s.rx * df_dot + s.vx * dg_dot, s.ry * df_dot + s.vy * dg_dot, s.rz * df_dot + s.vz * dg_dot) /
+        select(v1 > zero, v1, one);
+    const Real reach_position = alpha_error * position;
+    const Real reach_velocity = alpha_error * velocity;
+    const MaskOf<Real> position_beyond = reach_position > counted.position;
+    const MaskOf<Real> velocity_beyond = reach_velocity > counted.velocity;
+    return AlphaReachOf<Real>{select(position_beyond, reach_position - counted.position, zero),
+                              select(velocity_beyond, reach_velocity - counted.velocity, zero)};
+}
+
 // The estimated relative error of a propagated state: the larger of the
 // position's error relative to its size and the velocity's relative to its
 // own, from
@@ -219,6 +285,8 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real v0 = vector_length(s.vx, s.vy, s.vz);
     const Real alpha_error = select(inherited.alpha >= zero, inherited.alpha, alpha_rounding(s, alpha));
     const Real alpha_time_error = alpha_error * alpha_terms;
+    // (Whether alpha's rounding is above 64 eps of it: see below.)
+    const Mask alpha_uncertain = alpha_error > Real(64.0 * DBL_EPSILON) * absolute(alpha);
     // The time the solve leaves, unless the state was taken back by it.
     const Real time_left = select(time_left_flown(p, ev, inherited.asked_time), zero, absolute(ev.dt));
     const Real time_error = time_left + time_rounding + inherited.time + alpha_time_error;
@@ -252,7 +320,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     const Real state_error = select(inherited.from_periapsis, inherited.state_error, zero);
     const Real position_state_terms = state_error * (r1 + r0 * absolute(one + fg.f_minus_1) + v0 * absolute(fg.g));
     const Real velocity_state_terms = state_error * (v1 + periapsis_velocity_terms);
-    const Real position_error =
+    Real position_error =
         (eps * position_terms + position_doublings + time_error * v1 + position_state_terms) * inverse_r1;
     // Alpha's rounding is also one of the energy: v1^2 = alpha + 2 mu / r1,
     // so dv1 / v1 = d alpha / (2 v1^2) - (mu / (r1 v1^2)) dr1 / r1. The time
@@ -263,7 +331,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // two cancel, the energy and the phase moving together: there the
     // phase's part alone is taken, as measured on the reference flights.
     const Real energy_velocity = select(alpha > zero, Real(0.5) * alpha_error / v1, zero);
-    const Real velocity_error = (eps * velocity_terms + velocity_doublings + time_error * acceleration +
+    Real velocity_error = (eps * velocity_terms + velocity_doublings + time_error * acceleration +
                                  velocity_state_terms + energy_velocity) /
                                 v1;
 
@@ -284,6 +352,30 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
                                            select(passes_periapsis, mu, one));
         nearest = select(passes_periapsis, rp, nearest);
     }
+    // Alpha's rounding also reaches the state at the psi solved, as F, G,
+    // F-dot and G-dot move with alpha, in part against the time's shift;
+    // the time's shift alone misses up to five times of it on ellipses
+    // flown far out and on near-parabolic ones near periapsis (the energy
+    // there moves the speed by d alpha / (2 v1^2)). Where alpha's rounding
+    // is above 64 eps of it (an eccentric or near-parabolic orbit) and its
+    // energy's part could reach an eighth of the estimate, the first-order
+    // change of the state is worked out (alpha_reach_beyond) and taken where it is
+    // the larger.
+    Real more_position = zero;
+    Real more_velocity = zero;
+    if (any(alpha_uncertain)) {
+        const Mask energy_felt = alpha_error * Real(4.0) > larger(position_error, velocity_error) * (v1 * v1);
+        const Mask energy_matters = alpha_uncertain & energy_felt;
+        if (any(energy_matters)) {
+            const AlphaReachOf<Real> counted{alpha_time_error * v1 * inverse_r1,
+                                             (alpha_time_error * acceleration + energy_velocity) / v1};
+            const AlphaReachOf<Real> beyond = alpha_reach_beyond(s, p, ev, r1, v1, alpha_error, counted);
+            more_position = select(energy_matters, beyond.position, zero);
+            more_velocity = select(energy_matters, beyond.velocity, zero);
+            position_error = position_error + more_position;
+            velocity_error = velocity_error + more_velocity;
+        }
+    }
     const Real error = select(nearest > zero, larger(position_error, velocity_error), Real(INFINITY));
     const Real from_start = select(through_centre, Real(INFINITY), error);
     if constexpr (std::is_same_v<Real, double>) {
@@ -296,7 +388,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
             terms->time_equation = time_equation_part * time_scale;
             terms->f_and_g = sums;
             terms->doublings = doublings_part * time_scale + (position ? position_doublings / r1 : velocity_doublings / v1);
-            terms->alpha = alpha_time_error * time_scale + (position ? 0.0 : energy_velocity / v1);
+            terms->alpha = alpha_time_error * time_scale + (position ? more_position : energy_velocity / v1 + more_velocity);
             terms->whole_periods = inherited.periods_time * time_scale;
             terms->periapsis_time = (inherited.time - inherited.periods_time) * time_scale;
             terms->periapsis_state = position ? position_state_terms / r1 : velocity_state_terms / v1;

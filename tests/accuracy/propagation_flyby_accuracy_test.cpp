@@ -210,6 +210,15 @@ TEST(PropagationFlybyAccuracy, NearParabolicConicMixFlightsRefusedByAlphasRoundi
     }
 }
 
+// Regression: alpha's rounding was counted only through the shift of the
+// time it makes, and on an ellipse not through the energy, although F, G,
+// F-dot and G-dot move with alpha at the psi solved as well: ellipses flown
+// far out (the end's speed comparable with the mean motion's), eccentric
+// and near-parabolic ones had estimates of 0.64 to 0.87 of their error.
+TEST(PropagationFlybyAccuracy, AlphasRoundingAtTheSolvedPsiKeepsTheEstimateAboveTheError) {
+    expect_every_flight_solved_to_its_conditioning("propagation_alpha_at_solved_psi.tsv");
+}
+
 // Regression: the starts at apoapsis of the far-ellipse table were given
 // the circular speed at that distance, so that the example and at_apoapsis
 // flights were circular orbits. Every start is a very eccentric ellipse.

@@ -573,10 +573,40 @@ def table_conic_mix_near_parabolic(out, record):
     return {"conic_mix_near_parabolic": len(rows)}
 
 
+# Flights whose estimate was below their error, 0.64 to 0.87 of it, while
+# alpha's rounding led it, counted through the time's shift alone: ellipses
+# flown far out (Sun, km and canonical units, one flown from periapsis),
+# eccentric ones and near-parabolic ones near periapsis, drawn when the
+# estimate was sampled on new seeds of the families above. Each keeps the
+# family it was drawn from as its class.
+ALPHA_AT_SOLVED_PSI = [
+    ("eccentric_ellipse", (11.419946699331515, -0.5625415062298902, -0.607084899137427),
+     (0.39041324612651535, -0.1469380846502691, -0.014997238670807654), 1.0, -63534.90399220639),
+    ("far_out", (-2320854243.4017863, -1908681058.8919797, 230532772.5136129),
+     (-7.19240085617564, -5.986742900753837, 0.7069891221715844), 132712440018.0, 1.379731411290714e+16),
+    ("ellipse_high_e", (0.5319155384793712, 0.4450547909728218, 0.7225687929828604),
+     (-0.9600088668378933, 1.0325935980556158, -0.08767059118135027), 1.0, 855.0317754967282),
+    ("stays_far_out", (11134658240.862803, 21821697861.598335, -6499886451.966062),
+     (-0.00245756810586293, -0.004831097693178378, 0.0014396660274155375), MU_KM, 1.862680470667372e+18),
+    ("far_out", (208.35272932647663, 190.1375072142873, 67.21145060668468),
+     (0.06315807936910027, 0.0506559861774051, 0.018183407131234175), 1.0, 2398168.782907316),
+    ("near_parabolic", (-753552.7008760434, -886563.1693129383, 433364.5208200991),
+     (0.38289343236377343, 0.6635912169893882, -0.23366833470244178), MU_KM, 2417123171.530835),
+]
+
+
+def table_alpha_at_solved_psi(out, record):
+    cases = [(name, r0, v0, mu, t, {}) for name, r0, v0, mu, t in ALPHA_AT_SOLVED_PSI]
+    rows = table_rows(cases, record, FLYBY_EXTRA, more_dps=30)
+    tables.write_table(os.path.join(out, "propagation_alpha_at_solved_psi.tsv"), STATE_COLUMNS + FLYBY_EXTRA, rows)
+    return {"alpha_at_solved_psi": len(rows)}
+
+
 def write_tables(out, record):
-    """Writes the four tables; returns the row counts by family."""
+    """Writes the five tables; returns the row counts by family."""
     counts = table_flybys(out, record)
     counts.update(table_revolutions(out, record))
     counts.update(table_far_ellipses(out, record))
     counts.update(table_conic_mix_near_parabolic(out, record))
+    counts.update(table_alpha_at_solved_psi(out, record))
     return counts
