@@ -81,11 +81,10 @@ int kept_messages(const Messages* messages) {
 void write_row_csv(const OutputLayout& layout, const double* values, const Messages* messages) {
     Row row;
     for (int k = 0; k < layout.count; ++k) {
-        if (k > 0) {
-            append(row, ",");
-        }
         append_value(row, layout, k, values[k]);
+        *row.end++ = ',';
     }
+    row.end -= 1;  // no comma after the last value
     if (layout.notices) {
         append(row, ",");
         for (int k = 0; k < kept_messages(messages); ++k) {
