@@ -20,6 +20,27 @@ inline constexpr int nearest_q_max = 308;
 extern const NearestPower nearest_powers[nearest_q_max - nearest_q_min + 1];
 __extension__ typedef unsigned __int128 nearest_u128;
 
+// The double mantissa 2^e, for a mantissa of 53 bits rounded (2^53 when
+// the rounding carried): false when it is subnormal or beyond the largest.
+inline bool double_of_rounded(std::uint64_t mantissa, int e, double& value) {
+    if (mantissa == std::uint64_t{1} << 53) {
+        mantissa >>= 1;
+        e += 1;
+    }
+    const int biased = e + 1075;
+    if (biased < 1 || biased > 2046) {
+        return false;
+    }
+    const std::uint64_t bits =
+        static_cast<std::uint64_t>(biased) << 52 | (mantissa & ((std::uint64_t{1} << 52) - 1));
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+}
+
+// nearest_double_by_power from the whole 192-bit product of W = w 2^lz
+// and T of 5^q, where its upper half alone cannot tell.
+bool nearest_double_of_whole_product(std::uint64_t wn, int lz, int q, double& value);
+
 // The double nearest w 10^q, rounded to even between two as near, by the
 // 128-bit truncation of a power of five.
 //
@@ -46,54 +67,21 @@ inline bool nearest_double_by_power(std::uint64_t w, int q, double& value) {
     const int lz = __builtin_clzll(w);
     const std::uint64_t wn = w << lz;
     const NearestPower& t = nearest_powers[q - nearest_q_min];
-    // W times T's upper half gives p2 but for a carry from W times its
-    // lower half, which reaches the bits kept (and the rounding sees p1 and
-    // p0) only where p2's low cut bits are 0 or within 1 of all ones: only
-    // there is the lower product formed.
-    const nearest_u128 upper = static_cast<nearest_u128>(wn) * t.high;
-    std::uint64_t p2 = static_cast<std::uint64_t>(upper >> 64);
-    std::uint64_t p1 = 0;
-    std::uint64_t p0 = 0;
-    const std::uint64_t upper_cut_mask = (std::uint64_t{1} << (9 + (p2 >> 63))) - 1;
-    const std::uint64_t upper_rest = p2 & upper_cut_mask;
-    if (upper_rest == 0 || upper_rest >= upper_cut_mask - 1) {
-        const nearest_u128 lower = static_cast<nearest_u128>(wn) * t.low;
-        p0 = static_cast<std::uint64_t>(lower);
-        const nearest_u128 middle = (lower >> 64) + static_cast<std::uint64_t>(upper);
-        p1 = static_cast<std::uint64_t>(middle);
-        p2 += static_cast<std::uint64_t>(middle >> 64);
-    }
-
-    // The 53 bits of the significand and the rounding bit, from the top bit
-    // of P: P >> (128 + cut); the rest R is the low cut bits of p2, p1, p0.
-    const int top = static_cast<int>(p2 >> 63);
-    const int cut = 9 + top;
+    // W times T's upper half gives P's top 64 bits, p2, but for a carry from
+    // W times its lower half; the 53 bits of the significand and the
+    // rounding bit are P >> (128 + cut), from P's top bit. The carry
+    // reaches them, or the rounding needs the rest (a tie), only where p2's
+    // low cut bits are 0 or within 1 of all ones: only there is the whole
+    // product formed.
+    const std::uint64_t p2 = static_cast<std::uint64_t>((static_cast<nearest_u128>(wn) * t.high) >> 64);
+    const int cut = 9 + static_cast<int>(p2 >> 63);
     const std::uint64_t cut_mask = (std::uint64_t{1} << cut) - 1;
+    const std::uint64_t rest = p2 & cut_mask;
+    if (rest == 0 || rest >= cut_mask - 1) {
+        return nearest_double_of_whole_product(wn, lz, q, value);
+    }
     const std::uint64_t m54 = p2 >> cut;
-    // R within 2^64 of 2^(128 + cut): R + W may carry, and the exact
-    // product have other leading bits.
-    if ((p2 & cut_mask) == cut_mask && p1 == ~std::uint64_t{0}) {
-        return false;
-    }
-    // Below the rounding bit: down; above it: up. At it exactly (R zero, T
-    // exact), to even; with T truncated the exact product lies above P: up.
-    const bool rest_zero = (p2 & cut_mask) == 0 && p1 == 0 && p0 == 0;
-    const bool tie = rest_zero && q >= 0 && q <= 55;
-    const bool up = (m54 & 1) != 0 && (!tie || (m54 & 2) != 0);
-    std::uint64_t mantissa = (m54 >> 1) + static_cast<std::uint64_t>(up);
-    int e = 128 + cut + 1 + t.b + q - lz;  // w 10^q = mantissa 2^e
-    if (mantissa == std::uint64_t{1} << 53) {
-        mantissa >>= 1;
-        e += 1;
-    }
-    const int biased = e + 1075;
-    if (biased < 1 || biased > 2046) {
-        return false;
-    }
-    const std::uint64_t bits =
-        static_cast<std::uint64_t>(biased) << 52 | (mantissa & ((std::uint64_t{1} << 52) - 1));
-    std::memcpy(&value, &bits, sizeof value);
-    return true;
+    return double_of_rounded((m54 >> 1) + (m54 & 1), 128 + cut + 1 + t.b + q - lz, value);
 }
 
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
