@@ -153,6 +153,19 @@ bool bad_eccentricity(double e) {
     return !(e >= 0.0);
 }
 
+// The notice that the arguments of a conversion give before it is made:
+// bad_eccentricity for an e not at or above 0, not_finite for an angle x
+// or an e that is infinite or NaN, else none.
+ConicNotice argument_notice(double x, double e) {
+    if (bad_eccentricity(e)) {
+        return ConicNotice::bad_eccentricity;
+    }
+    if (!std::isfinite(x) || !std::isfinite(e)) {
+        return ConicNotice::not_finite;
+    }
+    return ConicNotice::none;
+}
+
 // The root of the cubic (e - 1) F + e F^3/6 = N, in closed form: with
 // F^3 + p F = q, p = 6 (e - 1)/e and q = 6 N/e, F = 2 sqrt(p/3) sinh(theta)
 // gives 2 (p/3)^(3/2) sinh(3 theta) = q, as Barker's cubic.
@@ -188,11 +201,8 @@ ConicKind conic_kind(double e) {
 }
 
 ConicValue conic_anomaly_of_true(double nu, double e) {
-    if (bad_eccentricity(e)) {
-        return notice(ConicNotice::bad_eccentricity);
-    }
-    if (!std::isfinite(nu) || !std::isfinite(e)) {
-        return notice(ConicNotice::not_finite);
+    if (const ConicNotice n = argument_notice(nu, e); n != ConicNotice::none) {
+        return notice(n);
     }
     // Half the true anomaly, within a quarter turn; on an open conic it is
     // reached only clear of the asymptotes by more than rounding.
@@ -223,11 +233,8 @@ ConicValue conic_anomaly_of_true(double nu, double e) {
 }
 
 ConicValue true_anomaly_of_conic(double x, double e) {
-    if (bad_eccentricity(e)) {
-        return notice(ConicNotice::bad_eccentricity);
-    }
-    if (!std::isfinite(x) || !std::isfinite(e)) {
-        return notice(ConicNotice::not_finite);
+    if (const ConicNotice n = argument_notice(x, e); n != ConicNotice::none) {
+        return notice(n);
     }
     switch (conic_kind(e)) {
     case ConicKind::ellipse: {
@@ -247,11 +254,8 @@ ConicValue true_anomaly_of_conic(double x, double e) {
 }
 
 ConicValue mean_anomaly_of_conic(double x, double e) {
-    if (bad_eccentricity(e)) {
-        return notice(ConicNotice::bad_eccentricity);
-    }
-    if (!std::isfinite(x) || !std::isfinite(e)) {
-        return notice(ConicNotice::not_finite);
+    if (const ConicNotice n = argument_notice(x, e); n != ConicNotice::none) {
+        return notice(n);
     }
     switch (conic_kind(e)) {
     case ConicKind::ellipse: return value(elliptic_mean(x, e));
@@ -262,11 +266,8 @@ ConicValue mean_anomaly_of_conic(double x, double e) {
 }
 
 ConicValue conic_anomaly_of_mean(double mean, double e) {
-    if (bad_eccentricity(e)) {
-        return notice(ConicNotice::bad_eccentricity);
-    }
-    if (!std::isfinite(mean) || !std::isfinite(e)) {
-        return notice(ConicNotice::not_finite);
+    if (const ConicNotice n = argument_notice(mean, e); n != ConicNotice::none) {
+        return notice(n);
     }
     switch (conic_kind(e)) {
     case ConicKind::ellipse: return value(eccentric_anomaly_of_mean(mean, e));

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     twobody::fuzz::Bytes bytes{data, size};
     double mean = 0.0;
     double e_raw = 0.0;
-    if (!twobody::fuzz::take_finite(bytes, mean) || !twobody::fuzz::take_finite(bytes, e_raw)) {
+    if (!twobody::fuzz::take_finite_values(bytes, {&mean, &e_raw})) {
         return 0;
     }
     // e from the bits given, or next to 1 on either side, or 1 itself.

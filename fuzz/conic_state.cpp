@@ -81,10 +81,8 @@ void check_time(const twobody::StateVector& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     twobody::fuzz::Bytes bytes{data, size};
     double v[6] = {};
-    for (double& x : v) {
-        if (!twobody::fuzz::take_finite(bytes, x)) {
-            return 0;
-        }
+    if (!twobody::fuzz::take_finite_values(bytes, v)) {
+        return 0;
     }
     const std::uint8_t choice = twobody::fuzz::take_byte(bytes);
 

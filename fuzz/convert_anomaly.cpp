@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     twobody::fuzz::Bytes bytes{data, size};
     double x = 0.0;
     double e = 0.0;
-    if (!twobody::fuzz::take_finite(bytes, x) || !twobody::fuzz::take_finite(bytes, e)) {
+    if (!twobody::fuzz::take_finite_values(bytes, {&x, &e})) {
         return 0;
     }
     const std::uint8_t low = twobody::fuzz::take_byte(bytes);

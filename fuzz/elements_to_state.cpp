@@ -98,10 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     twobody::fuzz::Bytes bytes{data, size};
     twobody::OrbitalElements el{};
     double mu = 0.0;
-    for (double* value : {&el.a, &el.e, &el.i, &el.lan, &el.w, &el.m, &mu}) {
-        if (!twobody::fuzz::take_finite(bytes, *value)) {
-            return 0;
-        }
+    if (!twobody::fuzz::take_finite_values(bytes, {&el.a, &el.e, &el.i, &el.lan, &el.w, &el.m, &mu})) {
+        return 0;
     }
 
     constexpr twobody::StateVector untouched{-1.5, 2.5, -3.5, 4.5, -5.5, 6.5};

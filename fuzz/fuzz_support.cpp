@@ -40,6 +40,24 @@ bool take_finite(Bytes& bytes, double& value) {
     return std::isfinite(value);
 }
 
+bool take_finite_values(Bytes& bytes, std::initializer_list<double*> values) {
+    for (double* value : values) {
+        if (!take_finite(bytes, *value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool take_finite_values(Bytes& bytes, std::span<double> values) {
+    for (double& value : values) {
+        if (!take_finite(bytes, value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::uint8_t take_byte(Bytes& bytes) {
     if (bytes.size == 0) {
         return 0;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 
 namespace twobody::fuzz {
 
@@ -22,6 +24,11 @@ struct Bytes {
 // Takes the next eight bytes as the bits of a double; false when fewer are
 // left or the double is not finite (the algorithms take finite inputs).
 bool take_finite(Bytes& bytes, double& value);
+
+// take_finite into each of values in turn, stopping at the first that
+// cannot be taken (no bytes are taken after it). Returns whether all were.
+bool take_finite_values(Bytes& bytes, std::initializer_list<double*> values);
+bool take_finite_values(Bytes& bytes, std::span<double> values);
 
 // x with its binary exponent folded into [lowest, lowest + span), so that
 // arbitrary doubles become ones of moderate size; the sign, the mantissa

@@ -35,11 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (inputs.size() < 20) {
         twobody::PropagationInput input{};
         twobody::StateVector& s = input.state;
-        bool taken = true;
-        for (double* value : {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz, &input.t, &input.mu, &input.psi}) {
-            taken = taken && twobody::fuzz::take_finite(bytes, *value);
-        }
-        if (!taken) {
+        if (!twobody::fuzz::take_finite_values(
+                bytes, {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz, &input.t, &input.mu, &input.psi})) {
             break;
         }
         inputs.push_back(input);

@@ -85,10 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     twobody::fuzz::Bytes bytes{data, size};
     twobody::PropagationInput forth{};
     twobody::StateVector& s = forth.state;
-    for (double* value : {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz, &forth.t, &forth.mu, &forth.psi}) {
-        if (!twobody::fuzz::take_finite(bytes, *value)) {
-            return 0;
-        }
+    if (!twobody::fuzz::take_finite_values(bytes,
+                                           {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz, &forth.t, &forth.mu, &forth.psi})) {
+        return 0;
     }
     for (double* value : {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz}) {
         *value = twobody::fuzz::folded(*value, -10, 20);

@@ -23,10 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     twobody::fuzz::Bytes bytes{data, size};
     twobody::PropagationInput input{};
     twobody::StateVector& s = input.state;
-    for (double* value : {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz, &input.t, &input.mu, &input.psi}) {
-        if (!twobody::fuzz::take_finite(bytes, *value)) {
-            return 0;
-        }
+    if (!twobody::fuzz::take_finite_values(bytes,
+                                           {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz, &input.t, &input.mu, &input.psi})) {
+        return 0;
     }
     const twobody::PropagationInput before = input;
 

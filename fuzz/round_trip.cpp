@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     twobody::fuzz::Bytes bytes{data, size};
     twobody::StateVector s{};
     double mu = 0.0;
+    if (!twobody::fuzz::take_finite_values(bytes, {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz, &mu})) {
+        return 0;
+    }
     for (double* value : {&s.rx, &s.ry, &s.rz, &s.vx, &s.vy, &s.vz, &mu}) {
-        if (!twobody::fuzz::take_finite(bytes, *value)) {
-            return 0;
-        }
         *value = twobody::fuzz::folded(*value, -20, 40);
     }
     mu = twobody::fuzz::folded(std::fabs(mu), -20, 60);

@@ -30,10 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double start = 0.0;
     double e = 0.0;
     double tolerance = 0.0;
-    for (double* value : {&mean_anomaly, &start, &e, &tolerance}) {
-        if (!twobody::fuzz::take_finite(bytes, *value)) {
-            return 0;
-        }
+    if (!twobody::fuzz::take_finite_values(bytes, {&mean_anomaly, &start, &e, &tolerance})) {
+        return 0;
     }
     const int cap = static_cast<int>(twobody::fuzz::take_byte(bytes)) - cap_offset;
 

@@ -26,10 +26,10 @@ bool finite(const twobody::Vector3& v) { return std::isfinite(v.x) && std::isfin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     twobody::fuzz::Bytes bytes{data, size};
     double values[11] = {};
+    if (!twobody::fuzz::take_finite_values(bytes, values)) {
+        return 0;
+    }
     for (double& value : values) {
-        if (!twobody::fuzz::take_finite(bytes, value)) {
-            return 0;
-        }
         value = twobody::fuzz::folded(value, lowest_exponent, exponent_span);
     }
     const std::uint8_t choices = twobody::fuzz::take_byte(bytes);

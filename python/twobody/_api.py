@@ -297,7 +297,9 @@ def _conic(routine, x_name, x, e, errors):
     e = _reals("e", e)
     shape = _broadcast_shape([(x_name, x.shape), ("e", e.shape)])
     values, status = routine(_flat(x, shape), _flat(e, shape))
-    return errors, values.reshape(shape), status.reshape(shape)
+    values = values.reshape(shape)
+    _apply_policy(errors, status.reshape(shape), "anomalies", values)
+    return values
 
 
 def conic_anomaly_of_true(nu, e, *, errors="raise"):
@@ -313,9 +315,7 @@ def conic_anomaly_of_true(nu, e, *, errors="raise"):
     1. A true anomaly the conic never reaches (beyond the asymptotes of a
        parabola or hyperbola) fails.
     """
-    errors, values, status = _conic(_twobody.conic_anomaly_of_true, "nu", nu, e, errors)
-    _apply_policy(errors, status, "anomalies", values)
-    return values
+    return _conic(_twobody.conic_anomaly_of_true, "nu", nu, e, errors)
 
 
 def true_anomaly_of_conic(x, e, *, errors="raise"):
@@ -328,9 +328,7 @@ def true_anomaly_of_conic(x, e, *, errors="raise"):
     Failure: a failed element has a non-zero status and NaN outputs;
     errors= and arguments of the wrong type or shape as for propagate.
     """
-    errors, values, status = _conic(_twobody.true_anomaly_of_conic, "x", x, e, errors)
-    _apply_policy(errors, status, "anomalies", values)
-    return values
+    return _conic(_twobody.true_anomaly_of_conic, "x", x, e, errors)
 
 
 def mean_anomaly_of_conic(x, e, *, errors="raise"):
@@ -345,9 +343,7 @@ def mean_anomaly_of_conic(x, e, *, errors="raise"):
     Failure: a failed element has a non-zero status and NaN outputs;
     errors= and arguments of the wrong type or shape as for propagate.
     """
-    errors, values, status = _conic(_twobody.mean_anomaly_of_conic, "x", x, e, errors)
-    _apply_policy(errors, status, "anomalies", values)
-    return values
+    return _conic(_twobody.mean_anomaly_of_conic, "x", x, e, errors)
 
 
 def conic_anomaly_of_mean(mean, e, *, errors="raise"):
@@ -360,6 +356,4 @@ def conic_anomaly_of_mean(mean, e, *, errors="raise"):
     Failure: a failed element has a non-zero status and NaN outputs;
     errors= and arguments of the wrong type or shape as for propagate.
     """
-    errors, values, status = _conic(_twobody.conic_anomaly_of_mean, "mean", mean, e, errors)
-    _apply_policy(errors, status, "anomalies", values)
-    return values
+    return _conic(_twobody.conic_anomaly_of_mean, "mean", mean, e, errors)
