@@ -204,8 +204,8 @@ AlphaReachOf<Real> alpha_reach_beyond(const StateOf<Real>& s, const ProblemOf<Re
 // The estimated relative error of a propagated state: the larger of the
 // position's error relative to its size and the velocity's relative to its
 // own, from
-//   1. the time error left (none where the state was taken back by it: see
-//      time_left_flown), with the rounding of the largest terms of the
+//   1. the time error left (none where the state was taken back by it, in
+//      the lanes of time_left_flown), with the rounding of the largest terms of the
 //      time equation and what the doublings leave of the series' rounding
 //      (doublings_error);
 //   2. the rounding of alpha, which shifts the mean motion (or, where z is
@@ -215,11 +215,12 @@ AlphaReachOf<Real> alpha_reach_beyond(const StateOf<Real>& s, const ProblemOf<Re
 //   4. for a flight from periapsis, the error of the periapsis state, as F
 //      and G carry it to the end;
 // plus the errors it inherits. It calls time_equation_terms,
-// time_left_flown, doublings_error, larger and smaller.
+// doublings_error, larger and smaller.
 //
 // Inputs: s, the start of the problem solved (length, length/time); p; ev,
-// the evaluation that solved it; fg, its coefficients; output, the state
-// formed from them; inherited, as inherited_errors gives.
+// the evaluation that solved it; fg, its coefficients; flown, the lanes of
+// time_left_flown; output, the state formed from them; inherited, as
+// inherited_errors gives.
 // Outputs: terms, when given (for double), the estimate's terms.
 // Returns the estimate, relative to the state.
 // Failure: infinite for a radial flight that has passed through the
@@ -231,8 +232,8 @@ AlphaReachOf<Real> alpha_reach_beyond(const StateOf<Real>& s, const ProblemOf<Re
 //    distances beyond which they are flown from periapsis.
 template <class Real>
 Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const EvaluationOf<Real>& ev,
-                    const LagrangeOf<Real>& fg, const StateOf<Real>& output, const InheritedErrorsOf<Real>& inherited,
-                    ErrorEstimateTerms* terms = nullptr) {
+                    const LagrangeOf<Real>& fg, const MaskOf<Real>& flown, const StateOf<Real>& output,
+                    const InheritedErrorsOf<Real>& inherited, ErrorEstimateTerms* terms = nullptr) {
     using Mask = MaskOf<Real>;
     const Real zero = 0.0;
     const Real one = 1.0;
@@ -288,7 +289,7 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // (Whether alpha's rounding is above 64 eps of it: see below.)
     const Mask alpha_uncertain = alpha_error > Real(64.0 * DBL_EPSILON) * absolute(alpha);
     // The time the solve leaves, unless the state was taken back by it.
-    const Real time_left = select(time_left_flown(p, ev, inherited.asked_time), zero, absolute(ev.dt));
+    const Real time_left = select(flown, zero, absolute(ev.dt));
     const Real time_error = time_left + time_rounding + inherited.time + alpha_time_error;
 
     // The errors of position and velocity (3).

@@ -145,7 +145,8 @@ inline InheritedErrors inherited_errors(const PreparedPropagation& prepared, con
 }
 
 // The state at the end of a solved flight and its estimate:
-// lagrange_coefficients, state_from_f_and_g and estimate_error.
+// lagrange_coefficients, time_left_flown, state_from_f_and_g and
+// estimate_error.
 //
 // Inputs: s, the start of the problem solved (length, length/time); p; ev,
 // the evaluation that solved it; inherited, as inherited_errors gives.

@@ -110,13 +110,13 @@ void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const
 
 // The state at the end of a solved flight: for each axis
 // P = (V0 G + P0 (F - 1)) + P0, and V = (V0 (G-dot - 1) + P0 F-dot) + V0,
-// the initial component added last; then, in the lanes of time_left_flown,
-// taken back by the time error the solve leaves (fly_time_left).
+// the initial component added last; then, in the lanes of flown, taken
+// back by the time error the solve leaves (fly_time_left).
 //
 // Inputs: s, the start of the problem solved (length, length/time); p; ev,
 // the evaluation that solved it; fg, its coefficients
 // (lagrange_coefficients); from_periapsis, the lanes flown from periapsis;
-// asked, the time of flight asked for (time), as time_left_flown takes it.
+// flown, the lanes of time_left_flown.
 // Outputs: output, the state at the end (length, length/time); output may
 // be s.
 // Failure: none of its own; an overflow gives infinite components.
@@ -126,7 +126,7 @@ void fly_time_left(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const
 //    out as a difference of that one with itself.
 template <class Real>
 void state_from_f_and_g(const StateOf<Real>& s, const ProblemOf<Real>& p, const EvaluationOf<Real>& ev,
-                        const LagrangeOf<Real>& fg, const MaskOf<Real>& from_periapsis, const Real& asked,
+                        const LagrangeOf<Real>& fg, const MaskOf<Real>& from_periapsis, const MaskOf<Real>& flown,
                         StateOf<Real>& output) {
     // Position.
     const Real rx = (s.vx * fg.g + s.rx * fg.f_minus_1) + s.rx;
@@ -149,7 +149,7 @@ void state_from_f_and_g(const StateOf<Real>& s, const ProblemOf<Real>& p, const 
         vz = select(from_periapsis, s.vz * g_dot + s.rz * fg.f_dot, vz);
     }
     output = StateOf<Real>{rx, ry, rz, vx, vy, vz};
-    fly_time_left(p, ev, time_left_flown(p, ev, asked), output);
+    fly_time_left(p, ev, flown, output);
 }
 
 }  // namespace twobody
