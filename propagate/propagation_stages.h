@@ -107,13 +107,14 @@ void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagati
 // iteration_falls_short of a prepared flight, where its start may lie
 // beyond the root: a start below the root (below_root) lies within every
 // bound of it, far from the 12 steps beyond one that the iteration needs to
-// fall short.
+// fall short; and the test with no square root (may_fall_short) is made
+// here, without a call, for the flights that it leaves out.
 //
 // Inputs: prepared. Outputs: iteration, as iteration_falls_short.
 // Returns iteration_falls_short's value.
 // Failure: as iteration_falls_short.
 inline bool prepared_falls_short(const PreparedPropagation& prepared, BracketedIteration& iteration) {
-    return !prepared.below_root &&
+    return !prepared.below_root && may_fall_short(prepared.problem, prepared.psi) &&
            iteration_falls_short(prepared.problem, prepared.bracket, prepared.psi, iteration);
 }
 
