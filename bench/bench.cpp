@@ -123,12 +123,20 @@ void time_batch_calls(benchmark::State& st, const std::vector<PropagationInput>&
 }
 
 // The lanes of one width on a set of problems, as the batch runs them (the
-// batch itself runs those of batch_lane_width()).
+// batch itself runs those of batch_lane_width()), and how busy they were:
+// the steps of the lanes per problem, and the share of the lanes busy in
+// them.
 void lanes_case(benchmark::State& st, const std::vector<PropagationInput>& problems, LaneWidth width) {
-    time_batch_calls(st, problems, [width](std::span<PropagationInput> inputs, std::span<StateVector> outputs) {
-        int all_raised = 0;
-        return propagate_in_lanes(inputs, BatchOutputs{outputs, {}, {}}, all_raised, width);
-    });
+    LaneCounts counts;
+    time_batch_calls(st, problems,
+                     [width, &counts](std::span<PropagationInput> inputs, std::span<StateVector> outputs) {
+                         int all_raised = 0;
+                         counts = LaneCounts{};
+                         return propagate_in_lanes(inputs, BatchOutputs{outputs, {}, {}}, all_raised, width, &counts);
+                     });
+    const double lanes = width == LaneWidth::avx512 ? Lanes24::lanes : Lanes12::lanes;
+    st.counters["steps"] = static_cast<double>(counts.steps) / static_cast<double>(problems.size());
+    st.counters["busy"] = static_cast<double>(counts.busy_lanes) / (lanes * static_cast<double>(counts.steps));
 }
 
 #if defined(TWOBODY_HAS_AVX2_LANES)

@@ -81,11 +81,14 @@ const char* lane_width_name(LaneWidth width);
 
 // How many problems the lanes took: solved in them, of those the ones
 // whose states and estimates were formed in them too, and the ones whose
-// continuation was started in the lanes' set-up.
+// continuation was started in the lanes' set-up; and how busy they were:
+// the steps of the lanes, and the lanes busy in them, summed.
 struct LaneCounts {
     std::size_t solved_in_lanes = 0;
     std::size_t formed_in_lanes = 0;
     std::size_t continued_from_set_up = 0;
+    std::size_t steps = 0;
+    std::size_t busy_lanes = 0;
 };
 
 // What propagate_one_by_one gives, bit for bit, with the solves of a pack

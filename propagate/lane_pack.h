@@ -220,10 +220,10 @@ public:
         return LanePack((Vector)((Bits)x.a_ & INT64_MAX), (Vector)((Bits)x.b_ & INT64_MAX),
                         (Vector)((Bits)x.c_ & INT64_MAX));
     }
+    // By the sign bit of each lane of the mask, all of whose bits are set
+    // or clear: one blend a register.
     friend LanePack select(const LaneMask<Width>& m, const LanePack& x, const LanePack& y) {
-        return LanePack((Vector)(((Bits)x.a_ & m.a_) | ((Bits)y.a_ & ~m.a_)),
-                        (Vector)(((Bits)x.b_ & m.b_) | ((Bits)y.b_ & ~m.b_)),
-                        (Vector)(((Bits)x.c_ & m.c_) | ((Bits)y.c_ & ~m.c_)));
+        return LanePack(m.a_ < 0 ? x.a_ : y.a_, m.b_ < 0 ? x.b_ : y.b_, m.c_ < 0 ? x.c_ : y.c_);
     }
     friend LaneMask<Width> finite(const LanePack& x) {
         return absolute(x) <= LanePack(DBL_MAX);
@@ -353,7 +353,7 @@ public:
         return LaneMask(~x.a_, ~x.b_, ~x.c_);
     }
     friend LaneMask select(const LaneMask& m, const LaneMask& x, const LaneMask& y) {
-        return (x & m) | (y & !m);
+        return LaneMask(m.a_ < 0 ? x.a_ : y.a_, m.b_ < 0 ? x.b_ : y.b_, m.c_ < 0 ? x.c_ : y.c_);
     }
     // One bit a lane, the lowest for lane 0.
     friend int lane_bits(const LaneMask& m) {

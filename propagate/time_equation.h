@@ -167,13 +167,8 @@ void evaluate_time_equation(const ProblemOf<Real>& p, const Real& psi, Evaluatio
         const Mask doubling = n > Real(k);
         const Real s1_doubled = s0 * s1;
         const Real s0_doubled = Real(2.0) * s0 * s0 - one;
-        if (all(doubling)) {
-            s1 = s1_doubled;
-            s0 = s0_doubled;
-        } else {
-            s1 = select(doubling, s1_doubled, s1);
-            s0 = select(doubling, s0_doubled, s0);
-        }
+        s1 = select(doubling, s1_doubled, s1);
+        s0 = select(doubling, s0_doubled, s0);
     }
     const Mask doubled = n > zero;
     if (any(doubled)) {
