@@ -305,8 +305,8 @@ void state_to_elements(const StateVector& state, double mu, OrbitalElements& ele
         // both from the eccentricity vector, as w is: their sum, the
         // argument of latitude, stays right also where e is tiny.
         const double e_dot_r = ex * rx + ey * ry + ez * rz;
-        const double e_cross_r_dot_h =
-            (ey * rz - ez * ry) * hx + (ez * rx - ex * rz) * hy + (ex * ry - ey * rx) * hz;
+        const CrossProduct<double> e_cross_r = plain_cross(ex, ey, ez, rx, ry, rz);
+        const double e_cross_r_dot_h = e_cross_r.x * hx + e_cross_r.y * hy + e_cross_r.z * hz;
         // Along a hyperbola's asymptote the eccentricity vector cancels: nu
         // comes from r and h, and w as the argument of latitude less nu.
         const double k = e_dot_r / (e_length * r);
