@@ -270,10 +270,7 @@ def kepler(E, e, *, errors="raise"):
     Failure: a failed element has a non-zero status and NaN outputs;
     errors= and arguments of the wrong type or shape as for propagate.
     """
-    errors = _policy(errors)
-    values, status = _convert(E, e, "eccentric", "mean")
-    _apply_policy(errors, status, "anomalies", values)
-    return values
+    return convert_anomaly(E, e, "eccentric", "mean", errors=errors)
 
 
 def solve_kepler(M, e, *, errors="raise"):
@@ -285,10 +282,7 @@ def solve_kepler(M, e, *, errors="raise"):
     Failure: a failed element has a non-zero status and NaN outputs;
     errors= and arguments of the wrong type or shape as for propagate.
     """
-    errors = _policy(errors)
-    values, status = _convert(M, e, "mean", "eccentric")
-    _apply_policy(errors, status, "anomalies", values)
-    return values
+    return convert_anomaly(M, e, "mean", "eccentric", errors=errors)
 
 
 def _conic(routine, x_name, x, e, errors):
