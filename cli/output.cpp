@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -68,10 +69,42 @@ void append(Row& row, std::string_view piece) {
     row.end += piece.size();
 }
 
+// The text of the value last written in a column that repeats, on this
+// thread (length 0: none yet; zero-initialized as a thread_local, so that
+// reading it needs no guard).
+struct KeptText {
+    std::uint64_t bits;
+    std::size_t length;
+    char text[shortest_text_capacity];
+};
+constexpr int kept_columns = 32;
+thread_local KeptText kept_texts[kept_columns];
+
+double value_of_column(const OutputLayout& layout, int k, double value) {
+    return (layout.angles >> k & 1u) != 0 ? angle_in_turn(value) : value;
+}
+
+// Column k of a row of layout, which repeats (not inlined, so that the
+// columns that do not stay a call to write_shortest).
+[[gnu::noinline]] void append_kept_value(Row& row, const OutputLayout& layout, int k, double value) {
+    KeptText& kept = kept_texts[k];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (kept.length == 0 || bits != kept.bits) {
+        kept.length = static_cast<std::size_t>(write_shortest(kept.text, value_of_column(layout, k, value)) - kept.text);
+        kept.bits = bits;
+    }
+    std::memcpy(row.end, kept.text, shortest_text_capacity);
+    row.end += kept.length;
+}
+
 // Column k of a row of layout.
-void append_value(Row& row, const OutputLayout& layout, int k, double value) {
-    const bool angle = (layout.angles >> k & 1u) != 0;
-    row.end = write_shortest(row.end, angle ? angle_in_turn(value) : value);
+[[gnu::always_inline]] inline void append_value(Row& row, const OutputLayout& layout, int k, double value) {
+    if ((layout.repeats >> k & 1u) != 0) {
+        append_kept_value(row, layout, k, value);
+        return;
+    }
+    row.end = write_shortest(row.end, value_of_column(layout, k, value));
 }
 
 int kept_messages(const Messages* messages) {

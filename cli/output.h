@@ -25,12 +25,16 @@ enum class OutputFormat { text, csv, jsonl };
 
 // The columns of the rows of one subcommand, and whether a notices column
 // follows them. Bit k of angles marks column k as an angle in degrees,
-// written in [0, 360) in csv and jsonl (see angle_in_turn).
+// written in [0, 360) in csv and jsonl (see angle_in_turn). Bit k of
+// repeats marks column k as one whose value is often the row before's (a
+// stream's time): in csv and jsonl its text is kept on each thread and
+// copied while the value repeats. Columns are at most 32.
 struct OutputLayout {
     const char* const* names;
     int count;
     bool notices;
     unsigned angles = 0;
+    unsigned repeats = 0;
 };
 
 // The short name of a notice or a fault line in csv and jsonl.

@@ -37,7 +37,7 @@ constexpr const char* transfer_columns[] = {"rx", "ry", "rz", "vx", "vy", "vz", 
 constexpr RecordLayout state_record{state_names, 6};
 constexpr RecordLayout transfer_record{transfer_names, 8, 1};  // N may be left out
 
-constexpr OutputLayout flight_rows{flight_columns, 7, false};
+constexpr OutputLayout flight_rows{flight_columns, 7, false, 0, 0b1000000u};  // t repeats
 // lan, w, m, true_anom, eccen_anom
 constexpr OutputLayout element_rows{element_columns, 13, true, 0b0011111000u};
 constexpr OutputLayout state_rows{state_names, 6, true};
