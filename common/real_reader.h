@@ -21,7 +21,7 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr int exponent_limit = 100000;  // an exponent stops growing past it
 constexpr int word_digits_max = 19;     // digits a whole number of 64 bits always holds
-constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The eight bytes at at of the text [first, end), the first in the lowest
 // byte; past end, zeros (which are no digits).
@@ -70,13 +70,6 @@ inline std::uint32_t value_of_eight(std::uint64_t digits) {
     return static_cast<std::uint32_t>(halves >> 32);
 }
 
-// The value of the first count (0 to 7) digits less '0': moved up to the
-// end of eight digits behind zeros (by two shifts, so that no digits move
-// all out).
-inline std::uint32_t value_of_first(std::uint64_t digits, int count) {
-    return value_of_eight((digits << (56 - 8 * count)) << 8);
-}
-
 inline bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -105,31 +98,31 @@ struct WordCursor {
 
     // A run of eight digits is taken whole, and the cursor moves on by
     // eight, so that the next load does not wait for the digits to be
-    // counted; the run's last bytes are counted and taken.
+    // counted; of the run's last bytes, the count (0 to 7) that are digits
+    // are moved up to the end of eight digits behind zeros (by two shifts,
+    // so that none move all out) and taken.
     [[gnu::always_inline]] std::size_t take_significand(bool after_point) {
         const char* const start = at;
         while (digits <= word_digits_max) {
             const EightBytes eight = classify_eight(eight_bytes(first, at, end));
-            if (eight.others == 0) {
-                if (digits + 8 > word_digits_max) {
-                    digits = word_digits_max + 1;
-                    break;
-                }
-                w = w * 100000000 + value_of_eight(eight.digits);
-                digits += 8;
-                at += 8;
-                continue;
+            const bool all_eight = eight.others == 0;
+            int count = 8;
+            std::uint64_t taken = eight.digits;
+            if (!all_eight) {
+                count = std::countr_zero(eight.others) / 8;
+                taken = (taken << (56 - 8 * count)) << 8;
             }
-            const int count = std::countr_zero(eight.others) / 8;
             if (digits + count > word_digits_max) {
                 digits = word_digits_max + 1;
                 break;
             }
-            w = w * powers_of_ten[count] + value_of_first(eight.digits, count);
+            w = w * powers_of_ten[count] + value_of_eight(taken);
             digits += count;
             at += count;
-            fraction = after_point ? static_cast<int>(at - start) : 0;
-            return static_cast<std::size_t>(at - start);
+            if (!all_eight) {
+                fraction = after_point ? static_cast<int>(at - start) : 0;
+                return static_cast<std::size_t>(at - start);
+            }
         }
         while (at != end && is_digit(*at)) {
             ++at;
