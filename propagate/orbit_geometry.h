@@ -172,13 +172,6 @@ inline Real alpha_rounding(const StateOf<Real>& s, const Real& alpha) {
     return Real(0.5 * DBL_EPSILON) * terms;
 }
 
-// alpha_rounding of a start.
-//
-// Inputs: s, position (length) and velocity (length/time); mu
-// (length^3/time^2). Returns the rounding of alpha (length^2/time^2).
-// Failure: none.
-double propagation_alpha_rounding(const StateVector& s, double mu);
-
 // The bound of the root that a distance no larger than the nearest of the
 // flight gives: the time of flight is the integral of the distance over
 // psi, so the root lies within |t| / distance; twice that leaves room for

@@ -163,7 +163,7 @@ bool locate_periapsis(const StateVector& s, const PropagationProblem& p, double 
     const double e_terms = (v0 * std::sqrt(h2) / mu + 1.0) / e;
     anchor.state_error = DBL_EPSILON * e_terms;
     anchor.time_error = DBL_EPSILON * tau_terms;
-    anchor.alpha_rounding = propagation_alpha_rounding(s, mu);
+    anchor.alpha_rounding = alpha_rounding(s, alpha);
     return std::isfinite(tau0) && std::isfinite(psi0) && is_finite(anchor.periapsis);
 }
 

@@ -63,9 +63,10 @@ void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagati
     const bool periods_removed = prepared.anchored ? remove_periods_to_nearest_passage(p, prepared.periods)
                                                    : remove_whole_periods(p, prepared.periods);
     if (periods_removed) {
+        // p.alpha is the start's own, from periapsis too.
         const bool shares = prepared.anchored && prepared.anchor.scales_as_period;
         prepared.periods.time_error = removed_time_error(p, prepared.periods,
-                                                         propagation_alpha_rounding(input.state, input.mu),
+                                                         alpha_rounding(input.state, p.alpha),
                                                          shares ? prepared.anchor.tau0 : 0.0);
         prepared.psi_offset -= prepared.periods.count * prepared.periods.psi_period;
     }
