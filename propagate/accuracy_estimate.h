@@ -15,8 +15,9 @@ namespace twobody {
 // The terms of an error estimate, each the part of the estimated relative
 // error that it makes (of the position or of the velocity, whichever is the
 // larger, and the terms added to that); they sum to the estimate, up to
-// rounding. The roundings of the time equation's and the f and g sums are
-// one eps of their largest terms each; the doublings of the series add the
+// rounding. The rounding of the time equation's sum is one eps of its
+// largest terms; that of the f and g sums one eps of theirs, and more of
+// those that carry the rounding of r0; the doublings of the series add the
 // growth of its phase error, 2^n for n doublings.
 struct ErrorEstimateTerms {
     double time_left;        // the time error the solve leaves
@@ -295,9 +296,18 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // The errors of position and velocity (3).
     const Real r1 = vector_length(output.rx, output.ry, output.rz);
     const Real v1 = vector_length(output.vx, output.vy, output.vz);
-    const Real position_terms =
-        v0 * (absolute(r0 * ev.c1) + absolute(sigma0 * ev.c2)) + r0 * absolute(fg.f_minus_1) + r0;
-    const Real plain_velocity_terms = v0 * absolute(fg.g_dot_minus_1) + r0 * absolute(fg.f_dot) + v0;
+    // The f and g sums round by an eps or so of each of their terms; the
+    // terms that carry r0 = |r| of the start carry its rounding too, up to
+    // 1.25 eps (its squares, two sums and the root): once in F - 1 = -mu c2
+    // / r0, in G's r0 c1 and in G-dot - 1 = -mu c2 / r (r carries it in r0
+    // s0), twice in F-dot = -mu c1 / (r0 r): 2.25 eps of those terms and
+    // 3.5 of r0 F-dot's. From periapsis r0 is rp, whose error is the
+    // periapsis state's.
+    const Real r0_carried = select(inherited.from_periapsis, one, Real(2.25));
+    const Real position_terms = r0_carried * (v0 * absolute(r0 * ev.c1) + r0 * absolute(fg.f_minus_1)) +
+                                v0 * absolute(sigma0 * ev.c2) + r0;
+    const Real plain_velocity_terms =
+        Real(2.25) * (v0 * absolute(fg.g_dot_minus_1)) + Real(3.5) * (r0 * absolute(fg.f_dot)) + v0;
     const Real periapsis_velocity_terms = v0 * absolute(one + fg.g_dot_minus_1) + r0 * absolute(fg.f_dot);
     const Real velocity_terms = select(inherited.from_periapsis, periapsis_velocity_terms, plain_velocity_terms);
     const Real inverse_r1 = one / r1;

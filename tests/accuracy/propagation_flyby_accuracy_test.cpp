@@ -219,6 +219,15 @@ TEST(PropagationFlybyAccuracy, AlphasRoundingAtTheSolvedPsiKeepsTheEstimateAbove
     expect_every_flight_solved_to_its_conditioning("propagation_alpha_at_solved_psi.tsv");
 }
 
+// Regression: the f and g sums counted one eps of each of their terms,
+// though F-dot = -mu c1 / (r0 r) carries the rounding of r0 = |r| twice (r0
+// r, and r through r0 s0): ellipses started far out and flown a short way,
+// whose velocity is nearly all r0 F-dot, had estimates of 0.85 and 0.93 of
+// their error (3.5 eps).
+TEST(PropagationFlybyAccuracy, StartDistanceRoundingInFDotKeepsTheEstimateAboveTheError) {
+    expect_every_flight_solved_to_its_conditioning("propagation_start_distance_in_f_dot.tsv");
+}
+
 // Regression: the starts at apoapsis of the far-ellipse table were given
 // the circular speed at that distance, so that the example and at_apoapsis
 // flights were circular orbits. Every start is a very eccentric ellipse.

@@ -595,18 +595,36 @@ ALPHA_AT_SOLVED_PSI = [
 ]
 
 
-def table_alpha_at_solved_psi(out, record):
-    cases = [(name, r0, v0, mu, t, {}) for name, r0, v0, mu, t in ALPHA_AT_SOLVED_PSI]
+# Ellipses started far out and flown a short way, whose velocity is nearly
+# all r0 F-dot, and whose estimate was below their error (0.85 and 0.93 of
+# it, errors of 3.5 eps): F-dot carries the rounding of r0 = |r| twice (r0
+# r, and r through r0 s0), which the f and g sums did not count. The
+# first, in Sun units, is the one of 8000 sampled far-out ellipses with
+# the lowest estimate; the second was drawn from a new seed of
+# stays_far_out.
+START_DISTANCE_IN_F_DOT = [
+    ("far_out", (24250789125.822224, 4807783514.032362, 860926786.0445912),
+     (-0.0017231402516581402, 0.008672383264074018, 0.00010752319027709332), 132712440018.0, -3750323824.050865),
+    ("stays_far_out", (3758990780482.6084, -1418644476806.1348, -2638117841799.2993),
+     (-5.776219673002952e-09, 1.0105160042237703e-08, -1.4087734040746053e-08), MU_KM, 1625032745512722.8),
+]
+
+
+def table_flights(out, record, name, flights):
+    """The table of the listed flights (class, r0, v0, mu, t), as the
+    flybys', worked at 30 digits more."""
+    cases = [(cls, r0, v0, mu, t, {}) for cls, r0, v0, mu, t in flights]
     rows = table_rows(cases, record, FLYBY_EXTRA, more_dps=30)
-    tables.write_table(os.path.join(out, "propagation_alpha_at_solved_psi.tsv"), STATE_COLUMNS + FLYBY_EXTRA, rows)
-    return {"alpha_at_solved_psi": len(rows)}
+    tables.write_table(os.path.join(out, "propagation_%s.tsv" % name), STATE_COLUMNS + FLYBY_EXTRA, rows)
+    return {name: len(rows)}
 
 
 def write_tables(out, record):
-    """Writes the five tables; returns the row counts by family."""
+    """Writes the six tables; returns the row counts by family."""
     counts = table_flybys(out, record)
     counts.update(table_revolutions(out, record))
     counts.update(table_far_ellipses(out, record))
     counts.update(table_conic_mix_near_parabolic(out, record))
-    counts.update(table_alpha_at_solved_psi(out, record))
+    counts.update(table_flights(out, record, "alpha_at_solved_psi", ALPHA_AT_SOLVED_PSI))
+    counts.update(table_flights(out, record, "start_distance_in_f_dot", START_DISTANCE_IN_F_DOT))
     return counts
