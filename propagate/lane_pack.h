@@ -281,14 +281,12 @@ public:
         return out;
     }
 
+    // Built as of_lanes builds a pack, so that no load of a register waits
+    // on the stores of its lanes.
     template <class F>
     friend LanePack each_lane_where(F f, const LaneMask<Width>& m, const LanePack& x, const LanePack& other) {
-        LanePack out = other;
-        for (int bits = lane_bits(m); bits != 0; bits &= bits - 1) {
-            const int i = __builtin_ctz(static_cast<unsigned>(bits));
-            out.set(i, f(x[i]));
-        }
-        return out;
+        const int bits = lane_bits(m);
+        return of_lanes([&](int i) { return ((bits >> i) & 1) != 0 ? f(x[i]) : other[i]; });
     }
 
 private:
