@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace twobody {
@@ -37,8 +38,20 @@ RealValue convert_real(const char* first, const char* stop, double& value) {
     const std::errc error = std::from_chars(digits, stop, converted).ec;
     if (error == std::errc::result_out_of_range) {
         // Beyond the doubles, or below the smallest: strtod tells which and
-        // gives the nearest double of a tiny real.
-        converted = std::strtod(std::string(digits, stop).c_str(), nullptr);
+        // gives the nearest double of a tiny real, from a copy ended by a
+        // NUL (on the stack unless the text is long).
+        const std::size_t length = static_cast<std::size_t>(stop - digits);
+        char text[128];
+        std::string long_text;
+        const char* copy = text;
+        if (length < sizeof text) {
+            std::memcpy(text, digits, length);
+            text[length] = '\0';
+        } else {
+            long_text.assign(digits, length);
+            copy = long_text.c_str();
+        }
+        converted = std::strtod(copy, nullptr);
         if (std::isinf(converted)) {
             return RealValue::beyond;
         }
