@@ -145,11 +145,9 @@ void evaluate_time_equation(const ProblemOf<Real>& p, const Real& psi, Evaluatio
     Real n;
     const Real z = quartered(z_full, n);
 
-    // Series, each summed from the inside out (the two side by side), the
-    // loop unrolled so that no step waits on its count.
+    // Series, each summed from the inside out (the two side by side).
     Real u = one;
     Real v = one;
-#pragma GCC unroll 7
     for (int k = 0; k < series_terms; ++k) {
         u = one + (u * z) / Real(q_series_divisors[k]);
         v = one + (v * z) / Real(s4_series_divisors[k]);
