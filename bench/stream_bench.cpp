@@ -2,13 +2,15 @@
 // written once to a file, fed to `twobody propagate --format csv` with one
 // time each and to `twobody elements` (text and csv), standard output thrown
 // away. Each run is one process from spawn to exit: reading, parsing,
-// computing, formatting and writing. The parts are timed on their own as
+// computing, formatting and writing, timed from spawn to exit and by the
+// processor time it took. The parts are timed on their own as
 // well, per state, so that the whole can be laid out.
 //
 // Usage: stream_bench [benchmark options]   (bench/stream builds and runs it)
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,9 +105,18 @@ Inputs& inputs() {
     return kept;
 }
 
+// The times of one whole run: from spawn to exit, and the processor time
+// the process took (user and system), which leaves out the time its cores
+// gave to other work.
+struct StreamTimes {
+    double wall;
+    double processor;
+};
+
 // One whole run of twobody with arguments, the stream file as standard
-// input; its time in seconds, or a negative value if it did not end well.
-double time_one_stream(const std::vector<std::string>& arguments) {
+// input; its times in seconds, or a negative wall time if it did not end
+// well.
+StreamTimes time_one_stream(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inputs().path.c_str(), O_RDONLY, 0);
@@ -119,28 +130,36 @@ double time_one_stream(const std::vector<std::string>& arguments) {
     pid_t child = 0;
     const int spawned = posix_spawn(&child, TWOBODY_PROGRAM, &actions, nullptr, argv.data(), environ);
     int status = 0;
+    rusage usage{};
     if (spawned == 0) {
-        waitpid(child, &status, 0);
+        wait4(child, &status, 0, &usage);
     }
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1.0;
+        return StreamTimes{-1.0, 0.0};
     }
-    return std::chrono::duration<double>(end - start).count();
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    return StreamTimes{std::chrono::duration<double>(end - start).count(),
+                       seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
+// The time is from spawn to exit; the counter processor_ns_per_state is
+// the processor time the runs took, per state.
 void whole_stream(benchmark::State& st, std::vector<std::string> arguments) {
     inputs();
+    double processor = 0.0;
     for (auto _ : st) {
-        const double seconds = time_one_stream(arguments);
-        if (seconds < 0.0) {
+        const StreamTimes times = time_one_stream(arguments);
+        if (times.wall < 0.0) {
             st.SkipWithError("twobody did not end with status 0");
             return;
         }
-        st.SetIterationTime(seconds);
+        st.SetIterationTime(times.wall);
+        processor += times.processor;
     }
     st.SetItemsProcessed(st.iterations() * stream_states);
+    st.counters["processor_ns_per_state"] = 1e9 * processor / static_cast<double>(st.iterations() * stream_states);
 }
 
 BENCHMARK_CAPTURE(whole_stream, propagate_csv,
