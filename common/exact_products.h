@@ -1,6 +1,7 @@
 // Differences of two products that keep their digits however much the
 // products cancel: the components of a cross product of nearly parallel
-// vectors, formed to within about an ulp of themselves.
+// vectors, formed to within about an ulp of themselves; and an error-free
+// sum.
 //
 // One error-free product, two_product, gives each product with its rounding
 // exactly; two differences are formed from it. They are equally accurate but
@@ -75,6 +76,27 @@ inline double difference_of_exact_products(double x1, double y1, double x2, doub
     const ExactProduct p1 = two_product(x1, y1);
     const ExactProduct p2 = two_product(x2, y2);
     return (p1.product - p2.product) + (p2.excess - p1.excess);
+}
+
+// A sum as rounded and what its rounding left out: a + b = sum + error.
+struct ExactSum {
+    double sum;    // a + b rounded
+    double error;  // a + b - sum, exactly
+};
+
+// The sum a + b and its rounding, exactly.
+// Method: the error-free sum of D. E. Knuth (The Art of Computer
+// Programming, vol. 2, 4.2.2), six operations, whatever the order of |a|
+// and |b|.
+// Inputs: a, b, in any one unit.
+// Returns the sum and its error, in that unit.
+// Failure: none of its own; a sum beyond the doubles gives an infinity and
+// a NaN error.
+inline ExactSum two_sum(double a, double b) {
+    const double sum = a + b;
+    const double b_part = sum - a;
+    const double a_part = sum - b_part;
+    return ExactSum{sum, (a - a_part) + (b - b_part)};
 }
 
 // One of the two differences above, as exact_angular_momentum takes it.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/cross_product.h"
+#include "common/exact_products.h"
 #include "common/records.h"
 #include "propagate/lane_pack.h"
 
@@ -170,6 +171,46 @@ inline Real alpha_rounding(const StateOf<Real>& s, const Real& alpha) {
     const Real s1 = s2 - vy2;
     const Real terms = v2 + absolute(s1) + absolute(s2) + absolute(alpha) + Real(3.5) * absolute(q);
     return Real(0.5 * DBL_EPSILON) * terms;
+}
+
+// The rounding that set_up_distance and set_up_alpha make in alpha of a
+// start, worked out from the rounding of each operation: what alpha_rounding
+// bounds.
+//
+// Method: each product and sum by an error-free transformation
+// (two_product, two_sum), the root's by its residual s - r0^2 (fma) and the
+// quotient's by 2 mu - q r0 (fma); r0's error reaches q = 2 mu / r0 as -q
+// dr0 / r0, and the errors add to first order.
+//
+// Inputs: s, the start (length, length/time); mu (length^3/time^2).
+// Returns |alpha as computed - alpha of s| (length^2/time^2), to within a
+// few eps of itself and terms of the order of eps^2 alpha.
+// Failure: none of its own; a start whose set-up overflows gives an
+// infinity or a NaN.
+inline double alpha_rounding_made(const StateVector& s, double mu) {
+    // r0 = sqrt((rx^2 + ry^2) + rz^2) and its error dr0 (exact less computed).
+    const ExactProduct rx2 = two_product(s.rx, s.rx);
+    const ExactProduct ry2 = two_product(s.ry, s.ry);
+    const ExactProduct rz2 = two_product(s.rz, s.rz);
+    const ExactSum rxy2 = two_sum(rx2.product, ry2.product);
+    const ExactSum r2 = two_sum(rxy2.sum, rz2.product);
+    const double r2_error = (rxy2.error + r2.error) - ((rx2.excess + ry2.excess) + rz2.excess);
+    const double r0 = std::sqrt(r2.sum);
+    const double dr0 = (std::fma(-r0, r0, r2.sum) + r2_error) / (r0 + r0);
+    // q = 2 mu / r0 and its error.
+    const double twice_mu = 2.0 * mu;
+    const double q = twice_mu / r0;
+    const double dq = std::fma(-q, r0, twice_mu) / r0 - q * (dr0 / r0);
+    // alpha = ((vx^2 - q) + vy^2) + vz^2 and its error.
+    const ExactProduct vx2 = two_product(s.vx, s.vx);
+    const ExactProduct vy2 = two_product(s.vy, s.vy);
+    const ExactProduct vz2 = two_product(s.vz, s.vz);
+    const ExactSum s1 = two_sum(vx2.product, -q);
+    const ExactSum s2 = two_sum(s1.sum, vy2.product);
+    const ExactSum alpha = two_sum(s2.sum, vz2.product);
+    const double sums_error = (s1.error + s2.error) + alpha.error;
+    const double squares_error = (vx2.excess + vy2.excess) + vz2.excess;
+    return std::fabs((sums_error - squares_error) - dq);
 }
 
 // The bound of the root that a distance no larger than the nearest of the

@@ -105,6 +105,28 @@ double form_state(const StateVector& s, const PropagationProblem& p, const TimeE
     return error;
 }
 
+double estimate_from_alpha_made(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
+                                const InheritedErrors& inherited, double estimate, ErrorEstimateTerms* terms) {
+    const bool from_own_start = inherited.alpha < 0.0 && inherited.periods_time == 0.0;
+    if (!(estimate > propagation_accuracy_limit) || !std::isfinite(estimate) || !from_own_start) {
+        return estimate;
+    }
+    FaultScope faults;
+    InheritedErrors made = inherited;
+    made.alpha = std::fmin(alpha_rounding(s, p.alpha), 2.0 * alpha_rounding_made(s, p.mu));
+    StateVector formed{};
+    ErrorEstimateTerms made_terms{};
+    const double again = form_state(s, p, ev, made, formed, nullptr, terms != nullptr ? &made_terms : nullptr);
+    faults.discard();
+    if (!(again <= propagation_accuracy_limit)) {
+        return estimate;
+    }
+    if (terms != nullptr) {
+        *terms = made_terms;
+    }
+    return again;
+}
+
 bool finish_propagation(PropagationInput& input, const PreparedPropagation& prepared,
                         const TimeEquationSolution& solution, StateVector& output, PropagationReport& report,
                         FaultScope* faults, ErrorEstimateTerms* terms) {
@@ -115,8 +137,12 @@ bool finish_propagation(PropagationInput& input, const PreparedPropagation& prep
     // A state that is not given out as solved raises no fault: its overflow
     // only shows how far it is off.
     const StateVector& start = solved_start(prepared, input);
-    report.error_estimate =
-        form_state(start, prepared.problem, solution.final, inherited_errors(prepared, input), output, faults, terms);
+    const InheritedErrors inherited = inherited_errors(prepared, input);
+    report.error_estimate = form_state(start, prepared.problem, solution.final, inherited, output, faults, terms);
+    if (!(report.error_estimate <= propagation_accuracy_limit)) {
+        report.error_estimate =
+            estimate_from_alpha_made(start, prepared.problem, solution.final, inherited, report.error_estimate, terms);
+    }
     if (!give_out(input, prepared.psi_offset, solution.psi, report)) {
         if (faults != nullptr) {
             faults->drop_kept();

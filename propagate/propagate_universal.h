@@ -80,6 +80,10 @@ inline constexpr double propagation_accuracy_limit = 1e-5;
 //    environment back with the flags it left raised (see
 //    TrapsMaskedForCall).
 // 4. output may be input.state itself: the state is advanced in place.
+// 5. A flight solved from its own start with no whole periods taken out
+//    that the bound of alpha's rounding would refuse has its estimate
+//    worked again from the rounding its set-up made in alpha, and is
+//    solved where that is within the limit (estimate_from_alpha_made).
 bool propagate_universal(PropagationInput& input, StateVector& output,
                          PropagationReport* report = nullptr);
 

@@ -1,4 +1,5 @@
 #include "propagate/propagate_universal.h"
+#include "propagate/time_equation.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,45 @@ TEST(PropagateUniversal, RandomStatesConserveAndReverse) {
         ASSERT_TRUE(back.solved) << "case " << k;
         EXPECT_LT(state_difference(start, back.state), 1e-8) << "case " << k;
     }
+}
+
+// The rounding that alpha_rounding_made finds is the one set_up_alpha
+// makes: alpha worked out from the same doubles in 113-bit arithmetic
+// (the squares exact, the root by a Newton step from the double's) differs
+// from the double by it, to within a thousandth of it (and terms of eps^2
+// of v^2 + 2 mu / r0), and it is never above alpha_rounding's bound. The
+// states of every conic, near-parabolic ones among them (where the bound
+// is several times the rounding made).
+TEST(PropagateUniversal, AlphaRoundingMadeIsTheRoundingOfTheSetUp) {
+    std::mt19937_64 random(20261225);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int rounded = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const double mu = k % 2 == 0 ? 1.0 : earth_mu;
+        const double r = (k % 2 == 0 ? 1.0 : 7000.0) * std::pow(10.0, 3.0 * (unit(random) + 1.0));
+        const double speed_squared = (k % 4 < 2 ? 2.0 * (1.0 + 1e-7 * unit(random)) : 1.0 + unit(random)) * mu / r;
+        const double d[] = {unit(random), unit(random), unit(random), unit(random), unit(random), unit(random)};
+        const double rn = norm(d[0], d[1], d[2]);
+        const double vn = norm(d[3], d[4], d[5]) / std::sqrt(speed_squared);
+        const StateVector s{r * d[0] / rn, r * d[1] / rn, r * d[2] / rn, d[3] / vn, d[4] / vn, d[5] / vn};
+        double r0 = 0.0;
+        double sigma0 = 0.0;
+        set_up_distance(s, r0, sigma0);
+        const double alpha = set_up_alpha(s, mu, r0);
+
+        using Quad = __float128;
+        const Quad r2 = (Quad(s.rx) * s.rx + Quad(s.ry) * s.ry) + Quad(s.rz) * s.rz;
+        const Quad root = (Quad(r0) + r2 / r0) / 2;
+        const Quad v2 = (Quad(s.vx) * s.vx + Quad(s.vy) * s.vy) + Quad(s.vz) * s.vz;
+        const Quad exact = v2 - Quad(2.0 * mu) / root;
+        const double made_by_quad = std::fabs(static_cast<double>(Quad(alpha) - exact));
+        const double made = alpha_rounding_made(s, mu);
+        const double second_order = 1e-30 * static_cast<double>(v2 + Quad(2.0 * mu) / root);
+        EXPECT_NEAR(made, made_by_quad, 1e-3 * made_by_quad + second_order) << "case " << k;
+        EXPECT_LE(made, alpha_rounding(s, alpha)) << "case " << k;
+        rounded += made > 0.0 ? 1 : 0;
+    }
+    EXPECT_GT(rounded, 1900);
 }
 
 // Regression: a starting estimate far beyond the root (which lies within

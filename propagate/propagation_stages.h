@@ -162,6 +162,29 @@ double form_state(const StateVector& s, const PropagationProblem& p, const TimeE
                   const InheritedErrors& inherited, StateVector& output, FaultScope* faults,
                   ErrorEstimateTerms* terms = nullptr);
 
+// The estimate of a flight refused by it, worked again from the rounding
+// that the set-up made in alpha (alpha_rounding_made) in place of its
+// bound (alpha_rounding), for a flight solved from its own start with no
+// whole periods taken out, and taken where it is within the limit; other
+// flights keep theirs.
+//
+// Method: the bound is 4.5 to 6.5 eps of mu / r0 near a parabola, where
+// the rounding made is often a sixth of that, and a near-parabolic flight
+// far out over a few turns is refused by the bound alone although within
+// its conditioning. Alpha's error is taken as twice the rounding made
+// (never above the bound): with it once, on 9889 flights sampled where
+// alpha's rounding leads the estimate, the error was up to 1.49 times the
+// estimate, as the rest of its reach is not counted.
+//
+// Inputs: s, the start of the problem solved; p; ev, the evaluation that
+// solved it; inherited, as inherited_errors gives; estimate, the estimate
+// of the state formed from them; terms, when given, written again where
+// the estimate is.
+// Returns the estimate, worked again where that gives the flight out.
+// Failure: none; raises no fault of its own.
+double estimate_from_alpha_made(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
+                                const InheritedErrors& inherited, double estimate, ErrorEstimateTerms* terms = nullptr);
+
 // The outcome of a flight whose state has its estimate.
 //
 // Inputs: psi_offset, psi of the problem solved less psi from the start;

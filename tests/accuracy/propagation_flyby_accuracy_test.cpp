@@ -190,10 +190,11 @@ TEST(PropagationFlybyAccuracy, HalfTurnsFromApoapsisToPeriapsisAreNotRefusedWher
 // flown one to three turns far out over 1.8e14 to 4.9e16 s, were refused
 // as too inaccurate (estimates 1.1e-5 to 3.8e-5) although within their
 // conditioning: alpha's rounding was charged at 3 eps of v^2 + 2 mu / r0,
-// twice and more the bound of the sums as they are computed. Each is solved
-// within 50 times its conditioning, its estimate not below its error; the
-// one whose bound alone leaves it beyond the limit (class refused_...) is
-// refused as too inaccurate, its estimate not below its error either.
+// twice and more the bound of the sums as they are computed. Regression:
+// one of them, 29999, stayed refused by that bound alone (1.8e-5), its
+// error 0.76 of its conditioning; worked again from the rounding its
+// set-up made, its estimate is 6.3e-6. Each is solved within 50 times its
+// conditioning, its estimate not below its error.
 TEST(PropagationFlybyAccuracy, NearParabolicConicMixFlightsRefusedByAlphasRoundingAreSolved) {
     const char* table = "propagation_conic_mix_near_parabolic.tsv";
     const std::vector<Flight> flights = read_flights(table);
@@ -201,10 +202,6 @@ TEST(PropagationFlybyAccuracy, NearParabolicConicMixFlightsRefusedByAlphasRoundi
     for (const Flight& f : flights) {
         const auto [solved, report, error] = fly(f);
         EXPECT_GE(report.error_estimate, error) << describe(table, f);
-        if (f.family.rfind("refused_", 0) == 0) {
-            EXPECT_EQ(report.outcome, PropagationOutcome::too_inaccurate) << describe(table, f);
-            continue;
-        }
         EXPECT_TRUE(solved) << describe(table, f);
         EXPECT_LE(error, conditioning_allowance * f.sensitivity) << describe(table, f);
     }

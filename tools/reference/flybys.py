@@ -540,13 +540,13 @@ def table_far_ellipses(out, record):
 # 4.9e16 s, about one to three turns far out: problems 27607, 29999,
 # 39036, 52883 and 56970 of the benchmarks' seeded conic mix
 # (bench/cases.h, conic_mix), once refused as too inaccurate although
-# within their conditioning. The class is the index, and for 29999, whose
-# bound of alpha's rounding alone leaves it beyond the accuracy limit,
-# says that it stays refused.
+# within their conditioning. The class is the index; 29999 is the one
+# whose bound of alpha's rounding alone leaves it beyond the accuracy
+# limit, given out by the rounding that alpha's set-up made.
 CONIC_MIX_NEAR_PARABOLIC = [
     ("index_27607", (-88114.957944782873, 13691.218479548395, 23866.53687975269),
      (2.1312394078402912, -1.2401414715483241, 1.5987207178626979), 48802175482468592.0),
-    ("refused_29999", (-28181.886358906231, 16722.432832820188, -8384.0899923427678),
+    ("index_29999", (-28181.886358906231, 16722.432832820188, -8384.0899923427678),
      (2.6040473332391554, 1.3220353119288175, -3.8780578509804626), -183146084925447.12),
     ("index_39036", (-35728.854760101298, 7571.2423534680747, -83871.827071688822),
      (0.98091504113962014, 2.4695156988083045, 1.2860407422981963), 10514475467181820.0),
