@@ -244,6 +244,11 @@ std::string exact_text(long double x) {
 IdentityFindings check_reading_identity(std::uint64_t seed, long long count, bool fixed) {
     IdentityFindings findings;
     const auto check = [&findings](std::string_view text) { compare_reading(text, findings); };
+    // A text alone, and as the first field of a line of more.
+    const auto check_alone_and_in_line = [&check](std::string_view text) {
+        check(text);
+        check(std::string(text) + " 0.12345678901234567890123456789 -1e-5");
+    };
     if (fixed) {
         // The exact midpoints between the doubles of [2^52, 2^53) (x.5) and of
         // [2^53, 2^64) (whole), and the same with the ".5" and ".0" left off:
@@ -279,13 +284,14 @@ IdentityFindings check_reading_identity(std::uint64_t seed, long long count, boo
             const double value = from_bits(pattern);
             if (std::isfinite(value)) {
                 char text[shortest_text_capacity];
-                check(std::string_view(text, static_cast<std::size_t>(write_shortest(text, value) - text)));
+                check_alone_and_in_line(
+                    std::string_view(text, static_cast<std::size_t>(write_shortest(text, value) - text)));
             }
             n += 1;
             break;
         }
         case 1:
-            check(random_real_text(bits));
+            check_alone_and_in_line(random_real_text(bits));
             n += 1;
             break;
         case 2: {  // near the midpoints of doubles, 16 to 25 digits

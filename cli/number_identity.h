@@ -37,8 +37,9 @@ IdentityFindings check_shortest_identity(std::uint64_t seed, long long count, bo
 // 25 digits with leading and trailing zeros, signs, a point and an exponent
 // (some beyond the doubles), the decimals of 16 to 25 digits nearest the
 // midpoints between neighbouring doubles and one unit from them, and short
-// strings of the bytes of reals, inf and nan. With fixed, also exact
-// midpoints (ties) and the edges of the doubles' range.
+// strings of the bytes of reals, inf and nan; the shortest texts and the
+// decimals alone and as the first field of a line of more. With fixed,
+// also exact midpoints (ties) and the edges of the doubles' range.
 //
 // Inputs: seed; count; fixed, whether to add the fixed cases.
 // Returns what it found (see IdentityFindings).

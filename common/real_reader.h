@@ -21,6 +21,7 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr int exponent_limit = 100000;  // an exponent stops growing past it
 constexpr int word_digits_max = 19;     // digits a whole number of 64 bits always holds
+constexpr std::ptrdiff_t word_window = 32;  // bytes of a text that WordCursor's loads may take as they stand
 constexpr std::uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The eight bytes at at of the text [first, end), the first in the lowest
@@ -39,6 +40,13 @@ inline std::uint64_t eight_bytes(const char* first, const char* at, const char* 
     for (const char* q = end; q != at;) {
         chunk = chunk << 8 | static_cast<unsigned char>(*--q);
     }
+    return chunk;
+}
+
+// The eight bytes at at, the first in the lowest byte.
+inline std::uint64_t bytes_at(const char* at) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, at, sizeof chunk);
     return chunk;
 }
 
@@ -77,6 +85,11 @@ inline bool is_digit(char c) {
 // A cursor of take_real_text over [first, end), at at, that takes the
 // digits of a significand up to eight at a time into one whole number, w,
 // while it has at most 19 of them, and those of the exponent into exponent.
+// Within a window (a text of word_window bytes or more), its loads take
+// the eight bytes at the cursor as they stand: while w has at most 19
+// digits the cursor stands within 21 bytes of first (a sign, the digits, a
+// point), so that they lie in the text.
+template <bool within_window>
 struct WordCursor {
     const char* first;
     const char* at;
@@ -104,7 +117,8 @@ struct WordCursor {
     [[gnu::always_inline]] std::size_t take_significand(bool after_point) {
         const char* const start = at;
         while (digits <= word_digits_max) {
-            const EightBytes eight = classify_eight(eight_bytes(first, at, end));
+            const std::uint64_t chunk = within_window ? bytes_at(at) : eight_bytes(first, at, end);
+            const EightBytes eight = classify_eight(chunk);
             const bool all_eight = eight.others == 0;
             int count = 8;
             std::uint64_t taken = eight.digits;
@@ -143,6 +157,28 @@ struct WordCursor {
     }
 };
 
+// read_real by a cursor of the kind given.
+template <class Cursor>
+[[gnu::always_inline]] inline const char* read_real_by(const char* first, const char* end, double& value,
+                                                      RealValue& result) {
+    Cursor cursor{first, first, end};
+    if (take_real_text(cursor) == 0) {
+        return nullptr;
+    }
+    double magnitude = 0.0;
+    if (cursor.digits > word_digits_max ||
+        (cursor.w != 0 && !nearest_double(cursor.w, cursor.exponent - cursor.fraction, magnitude))) {
+        result = convert_real(first, cursor.at, value);
+        return cursor.at;
+    }
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= static_cast<std::uint64_t>(*first == '-') << 63;
+    std::memcpy(&value, &bits, sizeof value);
+    result = RealValue::ok;
+    return cursor.at;
+}
+
 }  // namespace real_reader_parts
 
 // Reads the real whose text begins at first in [first, end) in one pass:
@@ -166,22 +202,8 @@ struct WordCursor {
 [[gnu::always_inline]] inline const char* read_real(const char* first, const char* end, double& value,
                                                    RealValue& result) {
     using namespace real_reader_parts;
-    WordCursor cursor{first, first, end};
-    if (take_real_text(cursor) == 0) {
-        return nullptr;
-    }
-    double magnitude = 0.0;
-    if (cursor.digits > word_digits_max ||
-        (cursor.w != 0 && !nearest_double(cursor.w, cursor.exponent - cursor.fraction, magnitude))) {
-        result = convert_real(first, cursor.at, value);
-        return cursor.at;
-    }
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    bits |= static_cast<std::uint64_t>(*first == '-') << 63;
-    std::memcpy(&value, &bits, sizeof value);
-    result = RealValue::ok;
-    return cursor.at;
+    return end - first >= word_window ? read_real_by<WordCursor<true>>(first, end, value, result)
+                                      : read_real_by<WordCursor<false>>(first, end, value, result);
 }
 
 }  // namespace twobody
