@@ -66,7 +66,8 @@ bool lanes_available() {
 }
 
 LaneWidth batch_lane_width() {
-    return LaneWidth::avx2;
+    static const LaneWidth width = lanes_available(LaneWidth::avx512) ? LaneWidth::avx512 : LaneWidth::avx2;
+    return width;
 }
 
 const char* lane_width_name(LaneWidth width) {

@@ -64,14 +64,12 @@ bool lanes_available();
 
 // The lanes the batch runs, where lanes_available().
 //
-// Returns avx2.
+// Returns avx512 where the processor has AVX-512, else avx2, found once at
+// run time.
 // Failure: none.
 // Notes:
-// 1. The lanes of AVX-512 give the same bits but took 1.1 to 2 times as
-//    long (bench: lanes_case): the work of the scheduler for one lane
-//    (refills, moves of a lane, the continuation's steps, which run in
-//    every lane when any lane continues) grows with the lanes, and packs of
-//    twenty-four do not stay in registers.
+// 1. Both widths give the same bits; the lanes of AVX-512 took 0.4 to 0.85
+//    of the time of those of AVX2 (bench: lanes_case).
 LaneWidth batch_lane_width();
 
 // The name of a width of the lanes.

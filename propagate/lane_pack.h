@@ -198,21 +198,39 @@ public:
         return LanePack(-x.a_, -x.b_, -x.c_);
     }
     friend LaneMask<Width> operator<(const LanePack& x, const LanePack& y) {
+        if constexpr (Width == 8) {
+            return x.compared<compare_less>(y);
+        }
         return LaneMask<Width>((Bits)(x.a_ < y.a_), (Bits)(x.b_ < y.b_), (Bits)(x.c_ < y.c_));
     }
     friend LaneMask<Width> operator<=(const LanePack& x, const LanePack& y) {
+        if constexpr (Width == 8) {
+            return x.compared<compare_less_equal>(y);
+        }
         return LaneMask<Width>((Bits)(x.a_ <= y.a_), (Bits)(x.b_ <= y.b_), (Bits)(x.c_ <= y.c_));
     }
     friend LaneMask<Width> operator>(const LanePack& x, const LanePack& y) {
+        if constexpr (Width == 8) {
+            return x.compared<compare_greater>(y);
+        }
         return LaneMask<Width>((Bits)(x.a_ > y.a_), (Bits)(x.b_ > y.b_), (Bits)(x.c_ > y.c_));
     }
     friend LaneMask<Width> operator>=(const LanePack& x, const LanePack& y) {
+        if constexpr (Width == 8) {
+            return x.compared<compare_greater_equal>(y);
+        }
         return LaneMask<Width>((Bits)(x.a_ >= y.a_), (Bits)(x.b_ >= y.b_), (Bits)(x.c_ >= y.c_));
     }
     friend LaneMask<Width> operator==(const LanePack& x, const LanePack& y) {
+        if constexpr (Width == 8) {
+            return x.compared<compare_equal>(y);
+        }
         return LaneMask<Width>((Bits)(x.a_ == y.a_), (Bits)(x.b_ == y.b_), (Bits)(x.c_ == y.c_));
     }
     friend LaneMask<Width> operator!=(const LanePack& x, const LanePack& y) {
+        if constexpr (Width == 8) {
+            return x.compared<compare_not_equal>(y);
+        }
         return LaneMask<Width>((Bits)(x.a_ != y.a_), (Bits)(x.b_ != y.b_), (Bits)(x.c_ != y.c_));
     }
 
@@ -220,10 +238,18 @@ public:
         return LanePack((Vector)((Bits)x.a_ & INT64_MAX), (Vector)((Bits)x.b_ & INT64_MAX),
                         (Vector)((Bits)x.c_ & INT64_MAX));
     }
-    // By the sign bit of each lane of the mask, all of whose bits are set
-    // or clear: one blend a register.
+    // Four-wide, by the sign bit of each lane of the mask, all of whose bits
+    // are set or clear: one blend a register. Eight-wide, by the bits, which
+    // GCC 12 makes one instruction a register where it branches lane by lane
+    // on the signs.
     friend LanePack select(const LaneMask<Width>& m, const LanePack& x, const LanePack& y) {
-        return LanePack(m.a_ < 0 ? x.a_ : y.a_, m.b_ < 0 ? x.b_ : y.b_, m.c_ < 0 ? x.c_ : y.c_);
+        if constexpr (Width == 4) {
+            return LanePack(m.a_ < 0 ? x.a_ : y.a_, m.b_ < 0 ? x.b_ : y.b_, m.c_ < 0 ? x.c_ : y.c_);
+        } else {
+            return LanePack((Vector)(((Bits)x.a_ & m.a_) | ((Bits)y.a_ & ~m.a_)),
+                            (Vector)(((Bits)x.b_ & m.b_) | ((Bits)y.b_ & ~m.b_)),
+                            (Vector)(((Bits)x.c_ & m.c_) | ((Bits)y.c_ & ~m.c_)));
+        }
     }
     friend LaneMask<Width> finite(const LanePack& x) {
         return absolute(x) <= LanePack(DBL_MAX);
@@ -310,6 +336,19 @@ private:
         count = ((e + 1 - fractional) >> 1) & above;
     }
     void square_root_into(LanePack& out) const;
+    // The comparisons, of eight-wide registers by the AVX-512 instructions
+    // (their predicates those of the operators: ordered and signalling for
+    // the orderings, quiet for == and !=), which GCC 12 otherwise compiles
+    // lane by lane in the lanes' scheduler, at two to three times the time
+    // of its whole batch.
+    enum Comparison { compare_less, compare_less_equal, compare_greater, compare_greater_equal, compare_equal, compare_not_equal };
+    template <Comparison c>
+    LaneMask<Width> compared(const LanePack& y) const {
+        LaneMask<Width> out;
+        compared_into(c, y, out);
+        return out;
+    }
+    void compared_into(Comparison c, const LanePack& y, LaneMask<Width>& out) const;
 
 public:
     // The registers, for loading and storing a pack whole.
@@ -351,7 +390,11 @@ public:
         return LaneMask(~x.a_, ~x.b_, ~x.c_);
     }
     friend LaneMask select(const LaneMask& m, const LaneMask& x, const LaneMask& y) {
-        return LaneMask(m.a_ < 0 ? x.a_ : y.a_, m.b_ < 0 ? x.b_ : y.b_, m.c_ < 0 ? x.c_ : y.c_);
+        if constexpr (Width == 4) {
+            return LaneMask(m.a_ < 0 ? x.a_ : y.a_, m.b_ < 0 ? x.b_ : y.b_, m.c_ < 0 ? x.c_ : y.c_);
+        } else {
+            return (x & m) | (y & !m);
+        }
     }
     // One bit a lane, the lowest for lane 0.
     friend int lane_bits(const LaneMask& m) {
@@ -391,6 +434,18 @@ inline void LanePack<Width>::square_root_into(LanePack& out) const {
         out.a_[i] = std::sqrt(a_[i]);
         out.b_[i] = std::sqrt(b_[i]);
         out.c_[i] = std::sqrt(c_[i]);
+    }
+}
+
+template <int Width>
+inline void LanePack<Width>::compared_into(Comparison c, const LanePack& y, LaneMask<Width>& out) const {
+    switch (c) {
+    case compare_less: out = LaneMask<Width>((Bits)(a_ < y.a_), (Bits)(b_ < y.b_), (Bits)(c_ < y.c_)); break;
+    case compare_less_equal: out = LaneMask<Width>((Bits)(a_ <= y.a_), (Bits)(b_ <= y.b_), (Bits)(c_ <= y.c_)); break;
+    case compare_greater: out = LaneMask<Width>((Bits)(a_ > y.a_), (Bits)(b_ > y.b_), (Bits)(c_ > y.c_)); break;
+    case compare_greater_equal: out = LaneMask<Width>((Bits)(a_ >= y.a_), (Bits)(b_ >= y.b_), (Bits)(c_ >= y.c_)); break;
+    case compare_equal: out = LaneMask<Width>((Bits)(a_ == y.a_), (Bits)(b_ == y.b_), (Bits)(c_ == y.c_)); break;
+    case compare_not_equal: out = LaneMask<Width>((Bits)(a_ != y.a_), (Bits)(b_ != y.b_), (Bits)(c_ != y.c_)); break;
     }
 }
 
@@ -435,6 +490,55 @@ TWOBODY_AVX512 inline void LanePack<8>::square_root_into(LanePack& out) const {
     _mm512_storeu_pd(to(out.a_), _mm512_maskz_sqrt_pd(every_lane, _mm512_loadu_pd(in(a_))));
     _mm512_storeu_pd(to(out.b_), _mm512_maskz_sqrt_pd(every_lane, _mm512_loadu_pd(in(b_))));
     _mm512_storeu_pd(to(out.c_), _mm512_maskz_sqrt_pd(every_lane, _mm512_loadu_pd(in(c_))));
+}
+
+template <>
+TWOBODY_AVX512 inline void LanePack<8>::compared_into(Comparison c, const LanePack& y, LaneMask<8>& out) const {
+    const auto in = [](const Vector& x) { return reinterpret_cast<const double*>(&x); };
+    const __m512d xa = _mm512_loadu_pd(in(a_));
+    const __m512d xb = _mm512_loadu_pd(in(b_));
+    const __m512d xc = _mm512_loadu_pd(in(c_));
+    const __m512d ya = _mm512_loadu_pd(in(y.a_));
+    const __m512d yb = _mm512_loadu_pd(in(y.b_));
+    const __m512d yc = _mm512_loadu_pd(in(y.c_));
+    __mmask8 ka = 0;
+    __mmask8 kb = 0;
+    __mmask8 kc = 0;
+    switch (c) {
+    case compare_less:
+        ka = _mm512_cmp_pd_mask(xa, ya, _CMP_LT_OS);
+        kb = _mm512_cmp_pd_mask(xb, yb, _CMP_LT_OS);
+        kc = _mm512_cmp_pd_mask(xc, yc, _CMP_LT_OS);
+        break;
+    case compare_less_equal:
+        ka = _mm512_cmp_pd_mask(xa, ya, _CMP_LE_OS);
+        kb = _mm512_cmp_pd_mask(xb, yb, _CMP_LE_OS);
+        kc = _mm512_cmp_pd_mask(xc, yc, _CMP_LE_OS);
+        break;
+    case compare_greater:
+        ka = _mm512_cmp_pd_mask(xa, ya, _CMP_GT_OS);
+        kb = _mm512_cmp_pd_mask(xb, yb, _CMP_GT_OS);
+        kc = _mm512_cmp_pd_mask(xc, yc, _CMP_GT_OS);
+        break;
+    case compare_greater_equal:
+        ka = _mm512_cmp_pd_mask(xa, ya, _CMP_GE_OS);
+        kb = _mm512_cmp_pd_mask(xb, yb, _CMP_GE_OS);
+        kc = _mm512_cmp_pd_mask(xc, yc, _CMP_GE_OS);
+        break;
+    case compare_equal:
+        ka = _mm512_cmp_pd_mask(xa, ya, _CMP_EQ_OQ);
+        kb = _mm512_cmp_pd_mask(xb, yb, _CMP_EQ_OQ);
+        kc = _mm512_cmp_pd_mask(xc, yc, _CMP_EQ_OQ);
+        break;
+    case compare_not_equal:
+        ka = _mm512_cmp_pd_mask(xa, ya, _CMP_NEQ_UQ);
+        kb = _mm512_cmp_pd_mask(xb, yb, _CMP_NEQ_UQ);
+        kc = _mm512_cmp_pd_mask(xc, yc, _CMP_NEQ_UQ);
+        break;
+    }
+    _mm512_storeu_si512(&out.a_, _mm512_movm_epi64(ka));
+    _mm512_storeu_si512(&out.b_, _mm512_movm_epi64(kb));
+    _mm512_storeu_si512(&out.c_, _mm512_movm_epi64(kc));
 }
 
 template <>
