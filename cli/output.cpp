@@ -24,6 +24,16 @@ constexpr std::size_t row_capacity = 2048;
 // the standard streams.
 thread_local CapturedOutput* capture = nullptr;
 
+// The bytes the capture took last end its last piece, or begin a piece of
+// their own when that piece is for the other stream.
+void note_piece(bool to_error) {
+    if (!capture->pieces.empty() && capture->pieces.back().to_error == to_error) {
+        capture->pieces.back().end = capture->text.size();
+    } else {
+        capture->pieces.push_back(CapturedOutput::Piece{capture->text.size(), to_error});
+    }
+}
+
 // Writes the bytes to standard output or standard error, or into the
 // capture.
 void emit(const char* bytes, std::size_t length, bool to_error) {
@@ -35,11 +45,7 @@ void emit(const char* bytes, std::size_t length, bool to_error) {
         return;
     }
     capture->text.append(bytes, length);
-    if (!capture->pieces.empty() && capture->pieces.back().to_error == to_error) {
-        capture->pieces.back().end = capture->text.size();
-    } else {
-        capture->pieces.push_back(CapturedOutput::Piece{capture->text.size(), to_error});
-    }
+    note_piece(to_error);
 }
 
 void emit(std::string_view text, bool to_error) {
@@ -58,11 +64,23 @@ void capture_text_row(const double* values, int count) {
     emit("\n", false);
 }
 
-// A row being put together in a fixed buffer.
+// A row being put together: in place at the end of the capture, or in a
+// buffer of its own when there is none.
 struct Row {
     char text[row_capacity];
-    char* end = text;
+    char* start = capture == nullptr ? text : capture->text.room(row_capacity);
+    char* end = start;
 };
+
+// Writes the row on standard output, or keeps it in the capture.
+void finish_row(const Row& row) {
+    if (capture == nullptr) {
+        std::fwrite(row.start, 1, static_cast<std::size_t>(row.end - row.start), stdout);
+        return;
+    }
+    capture->text.keep_until(row.end);
+    note_piece(false);
+}
 
 void append(Row& row, std::string_view piece) {
     std::memcpy(row.end, piece.data(), piece.size());
@@ -128,7 +146,7 @@ void write_row_csv(const OutputLayout& layout, const double* values, const Messa
         }
     }
     append(row, "\n");
-    emit(row.text, static_cast<std::size_t>(row.end - row.text), false);
+    finish_row(row);
 }
 
 void write_row_jsonl(const OutputLayout& layout, const double* values, const Messages* messages) {
@@ -150,7 +168,7 @@ void write_row_jsonl(const OutputLayout& layout, const double* values, const Mes
         append(row, "]");
     }
     append(row, "}\n");
-    emit(row.text, static_cast<std::size_t>(row.end - row.text), false);
+    finish_row(row);
 }
 
 // The line of a message without the trailing blank the notices carry.
@@ -239,6 +257,27 @@ void write_error(const std::string& where, const std::string& message) {
         return;
     }
     emit(std::string(program) + ": " + text + "\n", true);
+}
+
+void CapturedOutput::Bytes::append(const char* bytes, std::size_t length) {
+    if (length == 0) {
+        return;
+    }
+    std::memcpy(room(length), bytes, length);
+    size_ += length;
+}
+
+char* CapturedOutput::Bytes::room(std::size_t length) {
+    if (capacity_ - size_ < length) {
+        const std::size_t grown = std::max(2 * capacity_, size_ + length);
+        std::unique_ptr<char[]> bytes(new char[grown]);
+        if (size_ > 0) {
+            std::memcpy(bytes.get(), bytes_.get(), size_);
+        }
+        bytes_ = std::move(bytes);
+        capacity_ = grown;
+    }
+    return bytes_.get() + size_;
 }
 
 OutputCapture::OutputCapture(CapturedOutput& into) : outer_(capture) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,25 @@ struct CapturedOutput {
         std::size_t end;  // the end of the piece's bytes in text
         bool to_error;    // for standard error; for standard output otherwise
     };
-    std::string text;
+    // Bytes kept one after another in a buffer that grows and keeps its room
+    // when emptied, so that a row can be put together in place at the end.
+    class Bytes {
+    public:
+        const char* data() const { return bytes_.get(); }
+        std::size_t size() const { return size_; }
+        void clear() { size_ = 0; }
+        void append(const char* bytes, std::size_t length);
+        // Room for length bytes after those kept; keep_until(end) keeps
+        // those of them before end.
+        char* room(std::size_t length);
+        void keep_until(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
+
+    private:
+        std::unique_ptr<char[]> bytes_;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+    Bytes text;
     std::vector<Piece> pieces;
 };
 
