@@ -141,15 +141,16 @@ void lanes_case(benchmark::State& st, const std::vector<PropagationInput>& probl
 
 #if defined(TWOBODY_HAS_AVX2_LANES)
 // The divider at full throughput: a step divides three lane packs (or takes
-// their square roots), nine AVX2 instructions of four lanes on which
-// nothing waits; per_instruction is the time of one. The batch's divisions
-// and square roots, counted, times these give the time they alone would
-// take: the batch's divider floor (docs/performance.md).
-TWOBODY_LANES void divider_case(benchmark::State& st, bool square_roots) {
-    Lanes12 x[3] = {Lanes12(1.2345), Lanes12(2.5), Lanes12(3.75)};
-    const Lanes12 divisor(0.987);
+// their square roots), nine instructions of four lanes (AVX2) or eight
+// (AVX-512) on which nothing waits; per_instruction is the time of one. The
+// batch's divisions and square roots, counted, times these give the time
+// they alone would take: the batch's divider floor (docs/performance.md).
+template <class Pack>
+inline void divide_packs(benchmark::State& st, bool square_roots) {
+    Pack x[3] = {Pack(1.2345), Pack(2.5), Pack(3.75)};
+    const Pack divisor(0.987);
     for (auto _ : st) {
-        Lanes12 y[3];
+        Pack y[3];
         for (int k = 0; k < 3; ++k) {
             benchmark::DoNotOptimize(x[k]);
             y[k] = square_roots ? square_root(x[k]) : x[k] / divisor;
@@ -158,6 +159,12 @@ TWOBODY_LANES void divider_case(benchmark::State& st, bool square_roots) {
     }
     st.counters["per_instruction"] = benchmark::Counter(
         3.0 * lane_registers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+TWOBODY_LANES void divider_case(benchmark::State& st, bool square_roots) {
+    divide_packs<Lanes12>(st, square_roots);
+}
+TWOBODY_AVX512_LANES void divider_case_avx512(benchmark::State& st, bool square_roots) {
+    divide_packs<Lanes24>(st, square_roots);
 }
 #endif
 
@@ -184,6 +191,10 @@ const bool cases_registered = [] {
     if (lanes_available()) {
         benchmark::RegisterBenchmark("divider_case/division", divider_case, false);
         benchmark::RegisterBenchmark("divider_case/square_root", divider_case, true);
+    }
+    if (lanes_available(LaneWidth::avx512)) {
+        benchmark::RegisterBenchmark("divider_case/division/AVX-512", divider_case_avx512, false);
+        benchmark::RegisterBenchmark("divider_case/square_root/AVX-512", divider_case_avx512, true);
     }
 #endif
     return true;
