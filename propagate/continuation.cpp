@@ -94,6 +94,11 @@ bool start_continuation_within(const PropagationProblem& p, double psi_bound, co
 
 void continue_solve(const PropagationProblem& p, const StateVector& s, const BracketedIteration& iteration,
                     TimeEquationSolution& solution) {
+    if (iteration.solved && within_sure_root_bound(iteration.last.psi, sure_root_bound(p.t, p.r0))) {
+        // Solved for sure, as start_continuation finds it.
+        solution = TimeEquationSolution{iteration.last, iteration.passes, iteration.psi, true};
+        return;
+    }
     Continuation c;
     if (!start_continuation(p, s, iteration, c, solution)) {
         return;
