@@ -215,11 +215,12 @@ AlphaReachOf<Real> alpha_reach_beyond(const StateOf<Real>& s, const ProblemOf<Re
 //   3. the rounding of the largest terms of the f and g sums;
 //   4. for a flight from periapsis, the error of the periapsis state, as F
 //      and G carry it to the end;
-// plus the errors it inherits. It calls time_equation_terms,
-// doublings_error, larger and smaller.
+// plus the errors it inherits. It calls doublings_error, larger and
+// smaller.
 //
 // Inputs: s, the start of the problem solved (length, length/time); p; ev,
-// the evaluation that solved it; fg, its coefficients; flown, the lanes of
+// the evaluation that solved it; time_terms, its time_equation_terms
+// (time); fg, its coefficients; flown, the lanes of
 // time_left_flown; output, the state formed from them; inherited, as
 // inherited_errors gives.
 // Outputs: terms, when given (for double), the estimate's terms.
@@ -233,8 +234,9 @@ AlphaReachOf<Real> alpha_reach_beyond(const StateOf<Real>& s, const ProblemOf<Re
 //    distances beyond which they are flown from periapsis.
 template <class Real>
 Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const EvaluationOf<Real>& ev,
-                    const LagrangeOf<Real>& fg, const MaskOf<Real>& flown, const StateOf<Real>& output,
-                    const InheritedErrorsOf<Real>& inherited, ErrorEstimateTerms* terms = nullptr) {
+                    const Real& time_terms, const LagrangeOf<Real>& fg, const MaskOf<Real>& flown,
+                    const StateOf<Real>& output, const InheritedErrorsOf<Real>& inherited,
+                    ErrorEstimateTerms* terms = nullptr) {
     using Mask = MaskOf<Real>;
     const Real zero = 0.0;
     const Real one = 1.0;
@@ -258,7 +260,6 @@ Real estimate_error(const StateOf<Real>& s, const ProblemOf<Real>& p, const Eval
     // The time error (1, 2): the rounding of the time equation's largest
     // terms, and what the doublings make of the series' rounding.
     const Real x = absolute(ev.psi) * square_root(absolute(alpha));
-    const Real time_terms = time_equation_terms(p, ev);
     const Real time_equation_part = eps * time_terms;
     // The rest of the doublings' error, a relative error of s0 and s1, moves
     // c1 by as much of itself, c2 = (s0 - 1) / alpha by that of s0 / alpha

@@ -93,12 +93,13 @@ void prepare_set_up_propagation(const PropagationInput& input, PreparedPropagati
 double form_state(const StateVector& s, const PropagationProblem& p, const TimeEquationEvaluation& ev,
                   const InheritedErrors& inherited, StateVector& output, FaultScope* faults, ErrorEstimateTerms* terms) {
     const LagrangeOf<double> fg = lagrange_coefficients(p, ev);
-    const bool flown = time_left_flown(p, ev, inherited.asked_time);
+    const double time_terms = time_equation_terms(p, ev);
+    const bool flown = time_left_flown(ev, time_terms, inherited.asked_time);
     state_from_f_and_g(s, p, ev, fg, inherited.from_periapsis, flown, output);
     if (faults != nullptr) {
         faults->keep();
     }
-    const double error = estimate_error(s, p, ev, fg, flown, output, inherited, terms);
+    const double error = estimate_error(s, p, ev, time_terms, fg, flown, output, inherited, terms);
     if (faults != nullptr) {
         faults->discard();
     }

@@ -47,7 +47,8 @@ inline constexpr double time_left_flown_share = 26.0 * DBL_EPSILON;
 // Whether the time error that a solve leaves is flown off by
 // fly_time_left.
 //
-// Inputs: p; ev, the evaluation that solved it; asked, the time of flight
+// Inputs: ev, the evaluation that solved it; time_terms, its
+// time_equation_terms (time); asked, the time of flight
 // asked for (time), of the whole flight (from its own start, before any
 // leg is taken from periapsis or whole periods are taken out).
 // Returns the mask of the lanes where the time error is known to more than
@@ -66,9 +67,9 @@ inline constexpr double time_left_flown_share = 26.0 * DBL_EPSILON;
 //    eight units, stays in the state and in its estimate, as does one
 //    within time_left_flown_share of the time asked for.
 template <class Real>
-MaskOf<Real> time_left_flown(const ProblemOf<Real>& p, const EvaluationOf<Real>& ev, const Real& asked) {
+MaskOf<Real> time_left_flown(const EvaluationOf<Real>& ev, const Real& time_terms, const Real& asked) {
     const Real left = absolute(ev.dt);
-    const MaskOf<Real> known = left > Real(4.0 * DBL_EPSILON) * time_equation_terms(p, ev);
+    const MaskOf<Real> known = left > Real(4.0 * DBL_EPSILON) * time_terms;
     const MaskOf<Real> unresolved = left <= Real(8.0 * DBL_EPSILON) * (absolute(ev.psi) * ev.r);
     const MaskOf<Real> costly = left > Real(time_left_flown_share) * absolute(asked);
     return known & unresolved & costly;
